@@ -473,6 +473,7 @@ std::unique_ptr<Workbook> ReadWorkbookStream(std::span<const std::uint8_t> strea
             const std::uint16_t flags = in.u16();
             f.italic = flags & 0x02;
             f.strikeout = flags & 0x08;
+            f.otherOptions = flags & std::uint16_t(~0x000A);
             f.colour = in.u16();
             f.weight = in.u16();
             f.escapement = in.u16();
@@ -480,7 +481,9 @@ std::unique_ptr<Workbook> ReadWorkbookStream(std::span<const std::uint8_t> strea
             f.family = in.u8();
             f.charset = in.u8();
             in.skip(1);
-            f.name = in.string8();
+            const std::uint8_t nameLength = in.u8();
+            f.wideName = in.u8() & 0x01;
+            f.name = in.chars(nameLength, f.wideName);
             book->fonts.push_back(f);
             break;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace quorvel::workbook {
 
@@ -99,7 +100,7 @@ std::vector<std::uint8_t> fontBody(const Font& f)
 {
     ByteWriter w;
     w.u16(f.height);
-    w.u16(std::uint16_t((f.italic ? 0x02 : 0) | (f.strikeout ? 0x08 : 0)));
+    w.u16(std::uint16_t((f.otherOptions & ~0x000A) | (f.italic ? 0x02 : 0) | (f.strikeout ? 0x08 : 0)));
     w.u16(f.colour);
     w.u16(f.weight);
     w.u16(f.escapement);
@@ -107,7 +108,11 @@ std::vector<std::uint8_t> fontBody(const Font& f)
     w.u8(f.family);
     w.u8(f.charset);
     w.u8(0);
-    w.string8(f.name.left(255));
+    const QString name = f.name.left(255);
+    const bool wide = f.wideName || ByteWriter::needsWide(name);
+    w.u8(std::uint8_t(name.size()));
+    w.u8(wide ? 1 : 0);
+    w.chars(name, wide);
     return std::move(w.data());
 }
 
@@ -371,7 +376,17 @@ void writeSelection(std::vector<std::uint8_t>& out, std::uint8_t pane, const She
 
 void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const Sheet& sheet, bool active)
 {
-    bool selectionWritten = false;
+    // A sheet without its own SELECTION gets one after its window settings (WINDOW2, SCL, PANE),
+    // where readers expect it; a sheet without those, where the merged areas go.
+    std::optional<std::size_t> selectionAfter;
+    bool hasSelection = false;
+    for (std::size_t i = 0; i < sheet.records.size(); ++i) {
+        const std::uint16_t id = sheet.records[i].id;
+        hasSelection = hasSelection || id == rec::Selection;
+        if (id == rec::Window2 || id == rec::Scl || id == rec::Pane)
+            selectionAfter = i;
+    }
+    const bool addSelection = sheet.selection && !hasSelection;
     std::size_t indexAt = 0;
     std::size_t defColWidthAt = 0;
     std::vector<std::uint32_t> dbCells;
@@ -394,7 +409,10 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
     }
     std::size_t indexBlocks = 0;
     bool bofDone = false;
-    for (const Record& r : sheet.records) {
+    for (std::size_t i = 0; i < sheet.records.size(); ++i) {
+        const Record& r = sheet.records[i];
+        if (addSelection && selectionAfter && i == *selectionAfter + 1 && r.id != Sheet::MergedMarker)
+            writeSelection(out, 3, *sheet.selection);
         switch (r.id) {
         case rec::Bof:
             AppendRecord(out, r);
@@ -411,14 +429,13 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
             writeRowBlocks(out, book, sheet, rows, dbCells);
             break;
         case Sheet::MergedMarker:
-            if (sheet.selection && !selectionWritten)
+            if (addSelection && (!selectionAfter || i == *selectionAfter + 1))
                 writeSelection(out, 3, *sheet.selection);
             writeMerged(out, sheet);
             break;
         case rec::Selection:
             if (sheet.selection && !r.body.empty()) {
                 writeSelection(out, r.body[0], *sheet.selection);
-                selectionWritten = true;
             } else {
                 AppendRecord(out, r);
             }

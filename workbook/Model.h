@@ -58,6 +58,10 @@ struct Font {
     std::uint8_t family = 0;
     std::uint8_t charset = 0;
     QString name = QStringLiteral("Arial");
+    // As read: the option bits besides italic and strikeout (bold bit, outline, shadow, ...) and
+    // whether the name was stored in 16-bit characters, so an unchanged font is written back as it was.
+    std::uint16_t otherOptions = 0;
+    bool wideName = false;
 
     bool bold() const { return weight >= 700; }
 };

@@ -4,7 +4,9 @@
 #include "WorkbookOracles.h"
 
 #include "generate/GiftSheet.h"
+#include "workbook/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
+#include "workbook/Records.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,10 +16,34 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace quorvel::workbook {
 namespace {
 
 using test::Templates;
+
+QString TemplateOf(const QString& writer)
+{
+    const auto& t = Templates();
+    const QMap<QString, QString> templates{{"xlwt", t.xlwt}, {"gnumeric", t.gnumeric},
+                                           {"libreoffice", t.libreOffice}, {"xmas", t.xmas}};
+    return templates.value(writer);
+}
+
+std::vector<Record> StreamRecords(const QString& path)
+{
+    return SplitRecords(ReadCompoundFile(path).workbook);
+}
+
+std::vector<std::vector<std::uint8_t>> FontBodies(const std::vector<Record>& records)
+{
+    std::vector<std::vector<std::uint8_t>> fonts;
+    for (const Record& r : records)
+        if (r.id == rec::Font)
+            fonts.push_back(r.body);
+    return fonts;
+}
 
 void FillSampleLists(GiftList& lists)
 {
@@ -41,9 +67,9 @@ public:
         sOut = new QTemporaryDir;
         // Keeps the saved workbooks for a look by hand.
         sOut->setAutoRemove(qEnvironmentVariableIsEmpty("QUORVEL_KEEP_WORKBOOKS"));
-        const auto& t = Templates();
-        const QMap<QString, QString> templates{{"xlwt", t.xlwt}, {"gnumeric", t.gnumeric},
-                                               {"libreoffice", t.libreOffice}, {"xmas", t.xmas}};
+        QMap<QString, QString> templates;
+        for (const char* writer : {"xlwt", "gnumeric", "libreoffice", "xmas"})
+            templates[writer] = TemplateOf(writer);
         sSaved = new QMap<QString, QString>;
         sFailures = new QMap<QString, QString>;
         PrivateClipboard clipboard;
@@ -207,6 +233,31 @@ TEST_P(TemplateFillTest, SavedWithTheFirstSheetActiveAndB6Selected)
     const QJsonArray sheets = book["sheets"].toArray();
     for (qsizetype i = 0; i < sheets.size(); ++i)
         EXPECT_EQ(sheets[i].toObject()["selected"].toBool(), i == 0) << "sheet " << i;
+}
+
+TEST_P(TemplateFillTest, FontsAreWrittenBackBitForBit)
+{
+    EXPECT_EQ(FontBodies(StreamRecords(path)), FontBodies(StreamRecords(TemplateOf(QString::fromStdString(GetParam())))));
+}
+
+TEST_P(TemplateFillTest, EachSheetHasOneSelectionPerPaneAfterItsWindowSettings)
+{
+    int sheet = -1;
+    bool windowSeen = false;
+    std::set<int> panes;
+    for (const Record& r : StreamRecords(path)) {
+        if (r.id == rec::Bof) {
+            ++sheet;
+            windowSeen = false;
+            panes.clear();
+        } else if (r.id == rec::Window2) {
+            windowSeen = true;
+        } else if (r.id == rec::Selection && !r.body.empty()) {
+            EXPECT_TRUE(windowSeen) << "SELECTION before WINDOW2 in substream " << sheet;
+            EXPECT_TRUE(panes.insert(r.body[0]).second) << "second SELECTION of pane " << int(r.body[0])
+                                                        << " in substream " << sheet;
+        }
+    }
 }
 
 TEST_P(TemplateFillTest, StreamOffsetsAreSound)
