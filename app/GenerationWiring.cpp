@@ -43,7 +43,7 @@ WindowsGeneration::WindowsGeneration(const QString& spreadsheet, Platform& platf
                                      MainWindowPort& mainWindow, PreviewPort& preview)
 {
     try {
-        mSpreadsheets = CreateSpreadsheetProvider(spreadsheet, platform.clipboard);
+        mSpreadsheets = CreateSpreadsheetProvider(spreadsheet, platform.clipboard, platform.clock, platform.random);
         mRun = std::make_unique<GenerationRun>(*mSpreadsheets, platform, lists, mainWindow, preview);
     } catch (const UserFacingError& error) {
         mRun = std::make_unique<GenerationUnavailable>(error.description(), platform.messages);

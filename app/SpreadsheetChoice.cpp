@@ -8,10 +8,11 @@
 
 namespace quorvel {
 
-std::unique_ptr<SpreadsheetProvider> CreateSpreadsheetProvider(const QString& choice, Clipboard& clipboard)
+std::unique_ptr<SpreadsheetProvider> CreateSpreadsheetProvider(const QString& choice, Clipboard& clipboard, Clock& clock,
+                                                               RandomSource& random)
 {
     if (choice == kEmbeddedSpreadsheet)
-        return std::make_unique<workbook::EmbeddedSpreadsheetProvider>(clipboard);
+        return std::make_unique<workbook::EmbeddedSpreadsheetProvider>(clipboard, clock, random);
     if (choice == kLibreOfficeSpreadsheet) {
 #ifdef QUORVEL_HAVE_LIBREOFFICE
         return std::make_unique<LibreOfficeSpreadsheetProvider>(clipboard);

@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 
 #include <QString>
 
@@ -13,6 +14,8 @@ inline const QString kEmbeddedSpreadsheet = QStringLiteral("embedded");
 inline const QString kLibreOfficeSpreadsheet = QStringLiteral("libreoffice");
 
 // The spreadsheet application the user chose; throws UserFacingError for an unknown or unavailable one.
-std::unique_ptr<SpreadsheetProvider> CreateSpreadsheetProvider(const QString& choice, Clipboard& clipboard);
+// The clock and the random generator serve the volatile functions (NOW, TODAY, RAND).
+std::unique_ptr<SpreadsheetProvider> CreateSpreadsheetProvider(const QString& choice, Clipboard& clipboard, Clock& clock,
+                                                               RandomSource& random);
 
 } // namespace quorvel

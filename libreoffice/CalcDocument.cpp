@@ -1,6 +1,6 @@
 #include "CalcDocument.h"
 
-#include "TypedInput.h"
+#include "workbook/input/TypedInput.h"
 
 #include "platform/NumberText.h"
 
@@ -8,6 +8,8 @@
 #include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/container/XNameAccess.hpp>
+#include <com/sun/star/document/XViewDataSupplier.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -18,6 +20,7 @@
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/AddressConvention.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
+#include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XFormulaTokens.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
@@ -407,15 +410,45 @@ void CalcSheet::copyUsedRangePicture()
 
 // ---- workbook ----
 
+namespace {
+
+// "ActiveTable" of the document's first stored view.
+QString storedActiveSheet(const Reference<css::frame::XModel>& model)
+{
+    const Reference<css::document::XViewDataSupplier> supplier(model, UNO_QUERY);
+    if (!supplier.is())
+        return {};
+    const Reference<css::container::XIndexAccess> views = supplier->getViewData();
+    if (!views.is() || views->getCount() == 0)
+        return {};
+    Sequence<css::beans::PropertyValue> settings;
+    if (!(views->getByIndex(0) >>= settings))
+        return {};
+    for (const css::beans::PropertyValue& setting : settings) {
+        ::rtl::OUString name;
+        if (setting.Name == "ActiveTable" && (setting.Value >>= name))
+            return ToQString(name);
+    }
+    return {};
+}
+
+} // namespace
+
 CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard)
     : mDocument(std::move(document)), mClipboard(clipboard)
 {
-    // The view's active sheet is the one active when the file was saved.
+    // The sheet active when the file was saved: the view's, or for a hidden document without
+    // a view, the one its stored view settings name.
     try {
         const Reference<css::frame::XModel> model(mDocument, UNO_QUERY_THROW);
         const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
-        if (view.is())
+        if (view.is()) {
             mActive = &wrap(view->getActiveSheet());
+        } else if (const QString name = storedActiveSheet(model); !name.isEmpty()) {
+            const Reference<css::container::XNameAccess> sheets(mDocument->getSheets(), UNO_QUERY_THROW);
+            if (sheets->hasByName(ToOUString(name)))
+                mActive = &wrap(Reference<css::sheet::XSpreadsheet>(sheets->getByName(ToOUString(name)), UNO_QUERY_THROW));
+        }
     } catch (const css::uno::Exception&) {
     }
 }
@@ -530,6 +563,24 @@ sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
     return key;
 }
 
+namespace {
+
+// The parser separates arguments with ";" whatever the convention; "," outside texts becomes ";".
+QString officeSeparators(const QString& formula)
+{
+    QString converted = formula;
+    bool quoted = false;
+    for (QChar& c : converted) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char(','))
+            c = QLatin1Char(';');
+    }
+    return converted;
+}
+
+} // namespace
+
 // Formulas come in R1C1 notation with English function names.
 void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const QString& formula)
 {
@@ -542,36 +593,50 @@ void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const 
         mR1C1Parser = parser;
     }
     const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
-    const Sequence<css::sheet::FormulaToken> tokens = mR1C1Parser->parseFormula(ToOUString(formula), at);
+    const Sequence<css::sheet::FormulaToken> tokens = mR1C1Parser->parseFormula(ToOUString(officeSeparators(formula)), at);
     Reference<css::sheet::XFormulaTokens>(cell, UNO_QUERY_THROW)->setTokens(tokens);
 }
 
 void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QString& text)
 {
-    const TypedInput input = ReadTypedInput(text, UserLocale());
+    // The embedded engine's reading of typed text, so both engines make the same of it.
+    workbook::TypedInput input;
+    try {
+        input = workbook::ParseTypedInput(text, UserLocale(), QDate::currentDate());
+    } catch (const UserFacingError& error) {
+        throw SpreadsheetError(error.description());
+    }
+    using Kind = workbook::TypedInput::Kind;
+    QString formatCode = input.formatCode;
+    if (input.kind == Kind::Boolean)
+        formatCode = QStringLiteral("BOOLEAN");
     sal_Int32 formatKey = -1;
-    if (!input.numberFormat.isEmpty())
-        formatKey = numberFormatKey(input.numberFormat);
+    if (!formatCode.isEmpty())
+        formatKey = numberFormatKey(formatCode);
     UnoCall(QStringLiteral("Writing \"%1\" into the cell").arg(text), [&] {
         switch (input.kind) {
-        case TypedInput::Kind::Empty:
+        case Kind::Empty:
             cell->setFormula(::rtl::OUString());
             break;
-        case TypedInput::Kind::Formula:
-            writeFormula(cell, input.text);
+        case Kind::Formula:
+            writeFormula(cell, QLatin1Char('=') + input.text);
             break;
-        case TypedInput::Kind::Number:
-            cell->setValue(input.number);
-            if (formatKey >= 0) {
-                // Typing an amount formats a cell only while it has the General format.
-                const Reference<css::beans::XPropertySet> properties(cell, UNO_QUERY_THROW);
-                if (isGeneralFormat(properties->getPropertyValue("NumberFormat").get<sal_Int32>()))
-                    properties->setPropertyValue("NumberFormat", Any(formatKey));
-            }
+        case Kind::Error:
+            writeFormula(cell, QLatin1Char('=') + text.trimmed());
             break;
-        case TypedInput::Kind::Text:
+        case Kind::Number:
+        case Kind::Boolean:
+            cell->setValue(input.kind == Kind::Boolean ? double(input.boolean) : input.number);
+            break;
+        case Kind::Text:
             Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(input.text));
             break;
+        }
+        if (formatKey >= 0) {
+            // Typing formats a cell only while it has the General format.
+            const Reference<css::beans::XPropertySet> properties(cell, UNO_QUERY_THROW);
+            if (isGeneralFormat(properties->getPropertyValue("NumberFormat").get<sal_Int32>()))
+                properties->setPropertyValue("NumberFormat", Any(formatKey));
         }
     });
 }
@@ -590,6 +655,8 @@ void CalcWorkbook::saveAs(const QString& path)
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
     UnoCall(what, [&] {
+        // Formula results (texts among them) are brought up to date before they are stored.
+        Reference<css::sheet::XCalculatable>(document(), UNO_QUERY_THROW)->calculateAll();
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
                          Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),

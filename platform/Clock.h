@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+
 namespace quorvel {
 
 // The time of day and a clock that does not start again at midnight.
@@ -10,6 +12,8 @@ public:
     virtual double secondsSinceMidnight() = 0;
     // Seconds on a steady clock (arbitrary origin), for waits.
     virtual double steadySeconds() = 0;
+    // The local date and time.
+    virtual QDateTime localNow() { return QDateTime::currentDateTime(); }
 };
 
 class SystemClock final : public Clock {

@@ -141,12 +141,14 @@ std::optional<NumberText> ParseNumberText(const QString& text, const QLocale& lo
         else
             take(rest, plus) || take(rest, QStringLiteral("+"));
     };
+    // An amount in dollars is a number in every locale, besides one in the locale's own currency.
+    const QString dollar = QStringLiteral("$");
     takeSign(takePrefix);
-    currency = takePrefix(rest, symbol);
+    currency = takePrefix(rest, symbol) || takePrefix(rest, dollar);
     if (currency)
         takeSign(takePrefix);
     if (!currency)
-        currency = takeSuffix(rest, symbol);
+        currency = takeSuffix(rest, symbol) || takeSuffix(rest, dollar);
     if (!currency && allowPercent)
         percent = takeSuffix(rest, locale.percent()) || takeSuffix(rest, QStringLiteral("%"));
     if (!negative)

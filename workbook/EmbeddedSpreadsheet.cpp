@@ -6,6 +6,7 @@
 #include "workbook/CellAddress.h"
 #include "workbook/PageSettings.h"
 #include "workbook/SheetEditing.h"
+#include "workbook/numfmt/DateSerial.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include <QDir>
@@ -225,8 +226,8 @@ int EmbeddedSheet::usedRangeRow(int n)
 void EmbeddedSheet::copyUsedRangePicture()
 {
     mBook.app().checkRunning();
-    // The picture shows what the cells hold now, formulas included.
-    RecalculateWorkbook(mBook.model());
+    // The picture shows what the cells hold now, formulas included; volatile ones as saved.
+    mBook.app().recalculate(mBook.model(), false);
     mBook.app().clipboard().setImage(RenderUsedRange(mBook.model(), model(), mBook.app().locale()));
 }
 
@@ -306,7 +307,7 @@ void EmbeddedWorkbook::saveAs(const QString& path)
     if (target.isDir())
         throw refuse(QStringLiteral("a folder has that name"));
 
-    RecalculateWorkbook(book);
+    mApp.recalculate(book, true);
     CompoundFile file;
     file.others = mFile.others;
     file.classId = mFile.classId;
@@ -347,7 +348,24 @@ void EmbeddedWorkbook::close()
 
 // ---- application ----
 
-EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard) : mClipboard(clipboard), mLocale(UserLocale()) {}
+EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random)
+    : mClipboard(clipboard), mClock(clock), mRandom(random), mLocale(UserLocale())
+{
+}
+
+void EmbeddedSpreadsheetApp::recalculate(Workbook& book, bool volatileToo)
+{
+    if (!volatileToo) {
+        RecalculateWorkbook(book);
+        return;
+    }
+    const QDateTime now = mClock.localNow();
+    mRandom.seed(mClock.secondsSinceMidnight());
+    VolatileInputs volatiles;
+    volatiles.now = DateToSerial(now.date(), book.dateMode1904).value_or(0) + now.time().msecsSinceStartOfDay() / 86400000.0;
+    volatiles.random = [this] { return mRandom.next(); };
+    RecalculateWorkbook(book, &volatiles);
+}
 
 void EmbeddedSpreadsheetApp::checkRunning() const
 {
@@ -439,7 +457,8 @@ void EmbeddedSpreadsheetApp::setActiveCellFormulaR1C1(const QString& text)
     if (sheet.model().kind != Sheet::Kind::Worksheet)
         throw SpreadsheetError(QStringLiteral("The active sheet has no cells."));
     const SheetRange selection = sheet.selection();
-    TypeIntoCell(book.model(), sheet.model(), selection.firstRow, selection.firstColumn, text, mLocale);
+    TypeIntoCell(book.model(), sheet.model(), selection.firstRow, selection.firstColumn, text, mLocale,
+                 mClock.localNow().date());
 }
 
 void EmbeddedSpreadsheetApp::mergeSelection()
@@ -470,7 +489,7 @@ void EmbeddedSpreadsheetApp::quit()
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::createInstance()
 {
-    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard);
+    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard, mClock, mRandom);
 }
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::attachToRunning()

@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "workbook/CompoundFile.h"
 #include "workbook/Model.h"
 
@@ -95,7 +96,7 @@ private:
 // to them and writes genuine Excel 97-2003 files.
 class EmbeddedSpreadsheetApp final : public SpreadsheetApp {
 public:
-    explicit EmbeddedSpreadsheetApp(Clipboard& clipboard);
+    EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random);
 
     QString name() override;
     void setScreenUpdating(bool on) override;
@@ -122,6 +123,9 @@ public:
 
     Clipboard& clipboard() { return mClipboard; }
     const QLocale& locale() const { return mLocale; }
+    // Brings every formula up to date, the volatile ones (NOW, TODAY, RAND) from the clock and
+    // the random generator; with volatile false they keep the values they were saved with.
+    void recalculate(Workbook& book, bool volatileToo);
     // Throws SpreadsheetError once the application has quit.
     void checkRunning() const;
     void workbookClosed(EmbeddedWorkbook& book);
@@ -131,6 +135,8 @@ private:
     EmbeddedSheet& activeEmbeddedSheet();
 
     Clipboard& mClipboard;
+    Clock& mClock;
+    RandomSource& mRandom;
     QLocale mLocale; // the user's regional settings, read once when the instance starts
     std::vector<std::unique_ptr<EmbeddedWorkbook>> mAll; // kept alive for references callers hold
     std::vector<EmbeddedWorkbook*> mOpen;                 // Workbooks, in the order opened
@@ -140,12 +146,24 @@ private:
 // Hands out embedded applications: always "installed", never already running.
 class EmbeddedSpreadsheetProvider final : public SpreadsheetProvider {
 public:
-    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard) : mClipboard(clipboard) {}
+    // With the system's clock and a generator of its own.
+    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard)
+        : mClipboard(clipboard), mClock(mSystemClock), mRandom(mOwnRandom)
+    {
+    }
+    EmbeddedSpreadsheetProvider(Clipboard& clipboard, Clock& clock, RandomSource& random)
+        : mClipboard(clipboard), mClock(clock), mRandom(random)
+    {
+    }
     std::unique_ptr<SpreadsheetApp> createInstance() override;
     std::unique_ptr<SpreadsheetApp> attachToRunning() override;
 
 private:
+    SystemClock mSystemClock;
+    StdRandomSource mOwnRandom;
     Clipboard& mClipboard;
+    Clock& mClock;
+    RandomSource& mRandom;
 };
 
 } // namespace quorvel::workbook

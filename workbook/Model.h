@@ -97,6 +97,9 @@ struct CellFormat {
     int patternBackgroundColour() const { return (u16(18) >> 7) & 0x7F; }
 
     void setWrap(bool on) { bytes[6] = std::uint8_t(on ? (bytes[6] | 0x08) : (bytes[6] & ~0x08)); }
+    // The cell's text was typed after an apostrophe ("'123").
+    bool quotePrefix() const { return u16(4) & 0x0008; }
+    void setQuotePrefix(bool on) { bytes[4] = std::uint8_t(on ? (bytes[4] | 0x08) : (bytes[4] & ~0x08)); }
     void setNumberFormat(std::uint16_t index)
     {
         bytes[2] = std::uint8_t(index);

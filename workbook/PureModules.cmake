@@ -21,6 +21,7 @@ add_library(quorvel_workbook_pure STATIC
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenDecoder.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenReader.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenWriter.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/WorkbookCells.h
   ${CMAKE_CURRENT_LIST_DIR}/numfmt/BuiltinFormats.cpp
   ${CMAKE_CURRENT_LIST_DIR}/numfmt/BuiltinFormats.h
   ${CMAKE_CURRENT_LIST_DIR}/numfmt/DateSerial.cpp

@@ -2,7 +2,6 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/Recalculation.h"
 #include "workbook/input/TypedInput.h"
 
 #include <algorithm>
@@ -80,71 +79,32 @@ Formula& formulaSlot(Sheet& sheet, Cell& cell)
     return sheet.formulas.back();
 }
 
-// A sheet as recalculation sees it, with shared formulas resolved to their tokens.
-class RecalcSheet final : public FormulaSheet {
-public:
-    RecalcSheet(const Workbook& book, Sheet& sheet) : mBook(book), mSheet(sheet) {}
-
-    CellValue valueAt(int row, int column) const override { return mSheet.value(mBook, row, column); }
-
-    std::vector<FormulaCell> formulaCells() const override
-    {
-        std::vector<FormulaCell> cells;
-        for (const auto& [key, cell] : mSheet.cells) {
-            if (cell.type != Cell::Type::Formula || cell.index >= mSheet.formulas.size())
-                continue;
-            const Formula& f = mSheet.formulas[cell.index];
-            FormulaCell fc;
-            fc.row = Sheet::rowOf(key);
-            fc.column = Sheet::columnOf(key);
-            if (!resolveShared(f, fc.rgce))
-                fc.rgce.assign(f.tokens.begin(), f.tokens.begin() + std::min<std::size_t>(f.tokenSize, f.tokens.size()));
-            cells.push_back(std::move(fc));
-        }
-        return cells;
-    }
-
-    void storeResult(int row, int column, const CellValue& value) override
-    {
-        auto it = mSheet.cells.find(Sheet::key(row, column));
-        if (it != mSheet.cells.end() && it->second.type == Cell::Type::Formula && it->second.index < mSheet.formulas.size())
-            mSheet.formulas[it->second.index].value = value;
-    }
-
-private:
-    // ptgExp points at the cell whose SHRFMLA holds the tokens.
-    bool resolveShared(const Formula& f, std::vector<std::uint8_t>& rgce) const
-    {
-        if (f.tokenSize != 5 || f.tokens.size() < 5 || f.tokens[0] != 0x01)
-            return false;
-        const int row = f.tokens[1] | (f.tokens[2] << 8);
-        const int column = f.tokens[3] | (f.tokens[4] << 8);
-        const Cell* anchor = mSheet.cell(row, column);
-        if (!anchor || anchor->type != Cell::Type::Formula || anchor->index >= mSheet.formulas.size())
-            return false;
-        for (const Record& r : mSheet.formulas[anchor->index].attached) {
-            if (r.id != rec::ShrFmla || r.body.size() < 10)
-                continue;
-            const std::size_t size = std::size_t(r.body[8] | (r.body[9] << 8));
-            if (r.body.size() < 10 + size)
-                return false;
-            rgce.assign(r.body.begin() + 10, r.body.begin() + 10 + std::ptrdiff_t(size));
+// A format that shows percent: a "%" outside quoted and escaped text.
+bool isPercentFormat(const Workbook& book, std::uint16_t numberFormat)
+{
+    const QString* stored = storedFormat(book, numberFormat);
+    const QString code = stored ? *stored : BuiltInNumberFormat(numberFormat);
+    bool quoted = false;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && c == QLatin1Char('\\'))
+            ++i;
+        else if (!quoted && c == QLatin1Char('%'))
             return true;
-        }
-        return false;
     }
-
-    const Workbook& mBook;
-    Sheet& mSheet;
-};
+    return false;
+}
 
 } // namespace
 
-void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QString& text, const QLocale& locale)
+void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QString& text, const QLocale& locale,
+                  const QDate& today)
 {
     TypedInput input;
     try {
-        input = ParseTypedInput(text, locale);
+        input = ParseTypedInput(text, locale, today);
     } catch (const UserFacingError& e) {
         throw SpreadsheetError(e.description());
     }
@@ -175,20 +135,34 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
     }
 
     Cell& cell = exists ? existing->second : cellAt(sheet, row, column);
+    // A cell formatted General takes the number format the typing implies.
+    if ((input.kind == TypedInput::Kind::Number || input.kind == TypedInput::Kind::Formula) && !input.formatCode.isEmpty()
+        && isGeneral(book, cellFormat.numberFormat())) {
+        CellFormat changed = book.cellFormat(cell.format);
+        changed.setNumberFormat(book.findOrAddNumberFormat(input.formatCode));
+        cell.format = changedFormat(book, changed, kUsedNumberFormat);
+    }
+    // The apostrophe mark stays with the cell, as the application keeps it; other typing clears it.
+    if (book.cellFormat(cell.format).quotePrefix() != input.quotePrefix) {
+        CellFormat changed = book.cellFormat(cell.format);
+        changed.setQuotePrefix(input.quotePrefix);
+        cell.format = changedFormat(book, changed, kUsedAlignment);
+    }
     switch (input.kind) {
     case TypedInput::Kind::Empty: break;
     case TypedInput::Kind::Number:
         cell.type = Cell::Type::Number;
         cell.number = input.number;
-        if (!input.formatCode.isEmpty() && isGeneral(book, cellFormat.numberFormat())) {
-            CellFormat changed = book.cellFormat(cell.format);
-            changed.setNumberFormat(book.findOrAddNumberFormat(input.formatCode));
-            cell.format = changedFormat(book, changed, kUsedNumberFormat);
-        }
+        if (input.formatCode.isEmpty() && isPercentFormat(book, book.cellFormat(cell.format).numberFormat()))
+            cell.number = PercentEntry(input.number);
         break;
     case TypedInput::Kind::Text:
         cell.type = Cell::Type::Text;
         cell.index = book.strings.add(input.text);
+        break;
+    case TypedInput::Kind::Error:
+        cell.type = Cell::Type::Error;
+        cell.boolOrError = input.error;
         break;
     case TypedInput::Kind::Boolean:
         cell.type = Cell::Type::Boolean;
@@ -265,16 +239,6 @@ void SetWrapText(Workbook& book, Sheet& sheet, const SheetRange& range, bool wra
             for (; it != end; ++it)
                 apply(it->second);
         }
-    }
-}
-
-void RecalculateWorkbook(Workbook& book)
-{
-    for (auto& sheet : book.sheets) {
-        if (sheet->kind != Sheet::Kind::Worksheet || sheet->formulas.empty())
-            continue;
-        RecalcSheet recalc(book, *sheet);
-        RecalculateSheet(recalc);
     }
 }
 

@@ -67,9 +67,11 @@ int runListCommand(const QStringList& positional, QTextStream& err)
 int runGenerate(const QCommandLineParser& parser, const Options& options, QTextStream& err)
 {
     PrivateClipboard clipboard;
+    SystemClock clock;
+    StdRandomSource random;
     std::unique_ptr<SpreadsheetProvider> spreadsheets;
     try {
-        spreadsheets = CreateSpreadsheetProvider(parser.value(options.spreadsheet), clipboard);
+        spreadsheets = CreateSpreadsheetProvider(parser.value(options.spreadsheet), clipboard, clock, random);
     } catch (const UserFacingError& error) {
         err << error.description() << "\n";
         return 2;

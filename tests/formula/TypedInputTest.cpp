@@ -26,17 +26,18 @@ void PrintTo(const TypedCase& c, std::ostream* os) { *os << '"' << c.typed << '"
 
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
+const QDate kToday(2026, 12, 8); // dates typed without a year fall in 2026
 
 void expectTyped(const TypedCase& c, const QLocale& locale)
 {
-    const TypedInput input = ParseTypedInput(QString::fromUtf8(c.typed), locale);
+    const TypedInput input = ParseTypedInput(QString::fromUtf8(c.typed), locale, kToday);
     ASSERT_EQ(int(input.kind), int(c.kind)) << c.typed;
     if (c.kind == Kind::Number)
         EXPECT_NEAR(input.number, c.number, 1e-9 * std::max(1.0, std::fabs(c.number))) << c.typed;
     if (c.kind == Kind::Text || c.kind == Kind::Formula)
         EXPECT_EQ(input.text, QString::fromUtf8(c.text)) << c.typed;
-    if (c.kind == Kind::Boolean)
-        EXPECT_EQ(input.boolean, c.number != 0) << c.typed;
+    if (c.kind == Kind::Boolean || c.kind == Kind::Error)
+        EXPECT_EQ(c.kind == Kind::Boolean ? double(input.boolean) : double(input.error), c.number) << c.typed;
     EXPECT_EQ(input.formatCode, QString::fromUtf8(c.format)) << c.typed;
 }
 
@@ -73,7 +74,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedInUnitedStates, ::testing::Values(
     TypedCase{"13/25/2026", Kind::Text, 0, "13/25/2026", ""},
     TypedCase{"10:30", Kind::Number, 0.4375, "", "h:mm"},
     TypedCase{"9:05 PM", Kind::Number, (21 * 60 + 5) / 1440.0, "", "h:mm AM/PM"},
-    TypedCase{"25:00", Kind::Text, 0, "25:00", ""},
+    TypedCase{"25:00", Kind::Number, 25 / 24.0, "", "[h]:mm:ss"},
+    TypedCase{"100:30:15", Kind::Number, (100 * 3600 + 30 * 60 + 15) / 86400.0, "", "[h]:mm:ss"},
+    TypedCase{"Dec 25", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"25 december", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"25-Dec", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"Dec 25, 2027", Kind::Number, 46746, "", "d-mmm-yy"},
+    TypedCase{"12/25", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"2/30", Kind::Text, 0, "2/30", ""},
+    TypedCase{"12.25", Kind::Number, 12.25, "", ""},
+    TypedCase{"May", Kind::Text, 0, "May", ""},
+    TypedCase{"Mom 25", Kind::Text, 0, "Mom 25", ""},
+    TypedCase{"0 1/2", Kind::Number, 0.5, "", "# ?/?"},
+    TypedCase{"1 3/4", Kind::Number, 1.75, "", "# ?/?"},
+    TypedCase{"-2 5/16", Kind::Number, -2.3125, "", "# ??/??"},
+    TypedCase{"1 3/0", Kind::Text, 0, "1 3/0", ""},
+    TypedCase{"#N/A", Kind::Error, 0x2A, "", ""},
+    TypedCase{"#DIV/0!", Kind::Error, 0x07, "", ""},
+    TypedCase{"#name?", Kind::Error, 0x1D, "", ""},
+    TypedCase{"#NULL!", Kind::Error, 0x00, "", ""},
+    TypedCase{"#FOO!", Kind::Text, 0, "#FOO!", ""},
+    TypedCase{"\u0663\u0664", Kind::Text, 0, "\u0663\u0664", ""},
+    TypedCase{"\uFF18\uFF19", Kind::Text, 0, "\uFF18\uFF19", ""},
+    TypedCase{"1234567890123456789", Kind::Number, 1234567890123460000.0, "", ""},
+    TypedCase{"0.1234567890123456789", Kind::Number, 0.123456789012346, "", ""},
+    TypedCase{"9.99999999999999E+307", Kind::Number, 9.99999999999999e307, "", "0.00E+00"},
+    TypedCase{"1E+308", Kind::Text, 0, "1E+308", ""},
+    TypedCase{"=TODAY()", Kind::Formula, 0, "TODAY()", "m/d/yyyy"},
+    TypedCase{"=now()", Kind::Formula, 0, "now()", "m/d/yyyy h:mm"},
     TypedCase{"Mom", Kind::Text, 0, "Mom", ""},
     TypedCase{"gardening, homemade crafts", Kind::Text, 0, "gardening, homemade crafts", ""},
     TypedCase{"Ryka Walking Shoes", Kind::Text, 0, "Ryka Walking Shoes", ""},
@@ -95,8 +123,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedInGermany, ::testing::Values(
     TypedCase{"WAHR", Kind::Boolean, 1, "", ""},
     TypedCase{"falsch", Kind::Boolean, 0, "", ""},
     TypedCase{"TRUE", Kind::Text, 0, "TRUE", ""},
-    TypedCase{"$89", Kind::Text, 0, "$89", ""},
-    TypedCase{"=R1C1*2", Kind::Formula, 0, "R1C1*2", ""}));
+    TypedCase{"$89", Kind::Number, 89, "", "$#,##0_);($#,##0)"},
+    TypedCase{"=R1C1*2", Kind::Formula, 0, "R1C1*2", ""},
+    TypedCase{"25.12.", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"25 Dez", Kind::Number, 46381, "", "d-mmm"},
+    TypedCase{"0 1/2", Kind::Number, 0.5, "", "# ?/?"},
+    TypedCase{"=HEUTE()", Kind::Formula, 0, "HEUTE()", ""}));
+
+TEST(TypedInput, AnApostropheMarksTheTextAndOnlyThen)
+{
+    EXPECT_TRUE(ParseTypedInput(QStringLiteral("'123"), kUnitedStates).quotePrefix);
+    EXPECT_FALSE(ParseTypedInput(QStringLiteral("123"), kUnitedStates).quotePrefix);
+    EXPECT_FALSE(ParseTypedInput(QStringLiteral("Mom"), kUnitedStates).quotePrefix);
+}
+
+TEST(TypedInput, DatesWithoutAYearNeedToday)
+{
+    EXPECT_EQ(ParseTypedInput(QStringLiteral("Dec 25"), kUnitedStates).kind, Kind::Text);
+    EXPECT_EQ(ParseTypedInput(QStringLiteral("12/25"), kUnitedStates).kind, Kind::Text);
+}
+
+TEST(TypedInput, PlainNumbersInPercentCellsAreTakenAsPercent)
+{
+    EXPECT_DOUBLE_EQ(quorvel::workbook::PercentEntry(12), 0.12);
+    EXPECT_DOUBLE_EQ(quorvel::workbook::PercentEntry(-250), -2.5);
+    EXPECT_DOUBLE_EQ(quorvel::workbook::PercentEntry(0.5), 0.5);
+}
 
 TEST(TypedInput, TextUpToTheCellLimitIsKept)
 {

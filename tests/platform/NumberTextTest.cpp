@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace quorvel;
 
@@ -62,7 +63,17 @@ TEST(NumberText, OtherLocalesUseTheirOwnSeparatorsAndSymbol)
     ASSERT_TRUE(euros);
     EXPECT_DOUBLE_EQ(euros->value, 1250.5);
     EXPECT_TRUE(euros->currency);
-    EXPECT_FALSE(ParseNumberText(QStringLiteral("$89"), kGermany));
+    // Dollars are understood everywhere.
+    const std::vector<std::pair<QLocale, QString>> largeAmounts{
+        {kGermany, "-$1.250,50"}, {kFrance, "-$1 250,50"}, {QLocale(QLocale::English, QLocale::UnitedKingdom), "-$1,250.50"}};
+    for (const auto& [locale, large] : largeAmounts) {
+        for (const QString& typed : {QStringLiteral("$89"), QStringLiteral("89 $"), large}) {
+            const auto dollars = ParseNumberText(typed, locale);
+            ASSERT_TRUE(dollars) << typed.toStdString() << " in " << locale.name().toStdString();
+            EXPECT_TRUE(dollars->currency);
+            EXPECT_DOUBLE_EQ(dollars->value, typed == large ? -1250.5 : 89);
+        }
+    }
     const auto french = ParseNumberText(QStringLiteral("1 250,5"), kFrance);
     ASSERT_TRUE(french) << "a plain space stands for the no-break group separator";
     EXPECT_DOUBLE_EQ(french->value, 1250.5);

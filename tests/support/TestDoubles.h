@@ -53,8 +53,10 @@ class FakeClock final : public Clock {
 public:
     double secondsSinceMidnight() override { return timeOfDay; }
     double steadySeconds() override { return steady; }
+    QDateTime localNow() override { return QDateTime(today, QTime(0, 0).addMSecs(int(timeOfDay * 1000))); }
     double timeOfDay = 0;
     double steady = 0;
+    QDate today{2026, 12, 24};
 };
 
 class FakeDesktopServices final : public DesktopServices {

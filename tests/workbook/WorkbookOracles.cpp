@@ -100,13 +100,15 @@ const TemplateSet& Templates()
         t.gnumeric = t.folder + QStringLiteral("/gnumeric.xls");
         t.libreOffice = t.folder + QStringLiteral("/libreoffice.xls");
         t.sharedFormulas = t.folder + QStringLiteral("/shared-formulas.xls");
+        t.crossSheet = t.folder + QStringLiteral("/cross-sheet.xls");
         t.xmas = SourceDir() + QStringLiteral("/resources/xmas.xlt");
         QLockFile lock(t.folder + QStringLiteral("/making.lock"));
         lock.setStaleLockTime(300000);
         lock.lock();
-        const QStringList made{t.xlwt, t.gnumeric, t.libreOffice, t.sharedFormulas};
-        const QDateTime scripts = std::max(QFileInfo(script(QStringLiteral("make_xlwt_template.py"))).lastModified(),
-                                           QFileInfo(script(QStringLiteral("shared-formulas.fods"))).lastModified());
+        const QStringList made{t.xlwt, t.gnumeric, t.libreOffice, t.sharedFormulas, t.crossSheet};
+        QDateTime scripts;
+        for (const char* name : {"make_xlwt_template.py", "shared-formulas.fods", "cross-sheet.fods"})
+            scripts = std::max(scripts, QFileInfo(script(QString::fromLatin1(name))).lastModified());
         const bool fresh = std::all_of(made.begin(), made.end(), [&](const QString& path) {
             return QFileInfo(path).exists() && QFileInfo(path).lastModified() >= scripts;
         });
@@ -121,8 +123,10 @@ const TemplateSet& Templates()
         RunProgram(QStringLiteral("soffice"),
                    {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
-                    QStringLiteral("--outdir"), lo, t.xlwt, script(QStringLiteral("shared-formulas.fods"))});
+                    QStringLiteral("--outdir"), lo, t.xlwt, script(QStringLiteral("shared-formulas.fods")),
+                    script(QStringLiteral("cross-sheet.fods"))});
         QFile::rename(lo + QStringLiteral("/shared-formulas.xls"), t.sharedFormulas);
+        QFile::rename(lo + QStringLiteral("/cross-sheet.xls"), t.crossSheet);
         QFile::rename(lo + QStringLiteral("/xlwt.xls"), t.libreOffice);
         return t;
     }();

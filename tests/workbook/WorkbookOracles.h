@@ -27,6 +27,7 @@ struct TemplateSet {
     QString libreOffice; // LibreOffice's Excel 97-2003 export of the xlwt file
     QString xmas;        // the program's own template, written by LibreOffice
     QString sharedFormulas; // LibreOffice's export of columns of like formulas (SHRFMLA records)
+    QString crossSheet;     // LibreOffice's export of formulas reaching another sheet, names and the clock
     QString folder;
 };
 const TemplateSet& Templates();

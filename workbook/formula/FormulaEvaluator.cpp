@@ -180,13 +180,13 @@ private:
     {
         const bool references = (a.kind == Operand::Kind::Ref || a.kind == Operand::Kind::Area)
             && (b.kind == Operand::Kind::Ref || b.kind == Operand::Kind::Area);
-        if (!references) {
+        if (!references || a.sheet != b.sheet) {
             pushValue(CellValue::Error(error_code::kValue));
             return true;
         }
         if (op == ptg::kRange) {
             push(Operand::Area(std::min(a.row1, b.row1), std::min(a.column1, b.column1), std::max(a.row2, b.row2),
-                               std::max(a.column2, b.column2)));
+                               std::max(a.column2, b.column2), a.sheet));
             return true;
         }
         const int r1 = std::max(a.row1, b.row1), r2 = std::min(a.row2, b.row2);
@@ -194,7 +194,7 @@ private:
         if (r1 > r2 || c1 > c2)
             pushValue(CellValue::Error(error_code::kNull));
         else
-            push(Operand::Area(r1, c1, r2, c2));
+            push(Operand::Area(r1, c1, r2, c2, a.sheet));
         return true;
     }
 
@@ -266,6 +266,20 @@ private:
             push(Operand::Area(std::min(t.row1, t.row2), std::min(t.column1, t.column2), std::max(t.row1, t.row2),
                                std::max(t.column1, t.column2)));
             return true;
+        case ptg::kRef3d:
+        case ptg::kArea3d: {
+            if (!mContext.book)
+                return false;
+            const auto sheets = mContext.book->sheetsOf(t.data);
+            // A reference spanning several sheets (Sheet1:Sheet3!A1) is not computed here.
+            if (!sheets || sheets->first != sheets->second)
+                return false;
+            push(Operand::Area(std::min(t.row1, t.row2), std::min(t.column1, t.column2), std::max(t.row1, t.row2),
+                               std::max(t.column1, t.column2), sheets->first));
+            return true;
+        }
+        case ptg::kName:
+            return name(t.data);
         case ptg::kRefErr:
         case ptg::kAreaErr:
         case ptg::kRefErr3d:
@@ -291,18 +305,46 @@ private:
         }
     }
 
+    // A defined name stands for its own formula, run in place; names within names up to a depth.
+    bool name(int index)
+    {
+        constexpr int kMaxNameDepth = 16;
+        if (!mContext.book || mNameDepth >= kMaxNameDepth)
+            return false;
+        const auto rgce = mContext.book->nameTokens(index);
+        if (!rgce || rgce->empty())
+            return false;
+        const auto tokens = DecodeTokens(*rgce, mContext.row, mContext.column);
+        if (!tokens)
+            return false;
+        const std::size_t depth = mStack.size();
+        ++mNameDepth;
+        for (const DecodedToken& t : *tokens) {
+            if (!step(t)) {
+                --mNameDepth;
+                return false;
+            }
+        }
+        --mNameDepth;
+        return mStack.size() == depth + 1;
+    }
+
     const EvaluationContext& mContext;
     std::vector<Operand> mStack;
+    int mNameDepth = 0;
 };
 
 } // namespace
 
-std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column, const CellSource& cells)
+std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column, const CellSource& cells,
+                                         const WorkbookCells* book, const VolatileInputs* volatiles)
 {
     const auto tokens = DecodeTokens(rgce, row, column);
     if (!tokens || tokens->empty())
         return std::nullopt;
-    const EvaluationContext context{cells, row, column};
+    EvaluationContext context{cells, row, column};
+    context.book = book;
+    context.volatiles = volatiles;
     Machine machine(context);
     if (!machine.run(*tokens))
         return std::nullopt;

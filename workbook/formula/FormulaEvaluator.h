@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbook/CellValue.h"
+#include "workbook/formula/WorkbookCells.h"
 
 #include <cstdint>
 #include <optional>
@@ -24,10 +25,13 @@ QString ErrorText(std::uint8_t code);
 
 // Evaluates BIFF8 tokens for the cell at row, column (0-based) over the cells of its sheet.
 // Relative-to-cell tokens (ptgRefN, ptgAreaN) are taken relative to that cell, so shared-formula
-// tokens can be passed as they stand. Empty result: the formula uses something this evaluator
-// cannot compute (names, other sheets, arrays, volatile or unknown functions, a malformed array);
-// keep the value the file holds then.
+// tokens can be passed as they stand. Other sheets and defined names are reached through book,
+// the volatile functions take their values from volatiles. Empty result: the formula uses
+// something this evaluator cannot compute (without book: names and other sheets; without
+// volatiles: the volatile functions; arrays, other workbooks, unknown functions, malformed
+// tokens); keep the value the file holds then.
 std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column,
-                                         const CellSource& cells);
+                                         const CellSource& cells, const WorkbookCells* book = nullptr,
+                                         const VolatileInputs* volatiles = nullptr);
 
 } // namespace quorvel::workbook

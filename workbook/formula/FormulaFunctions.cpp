@@ -22,12 +22,12 @@ CellValue EvaluationContext::scalar(const Operand& operand) const
     case Operand::Kind::Missing:
         return CellValue{};
     case Operand::Kind::Ref:
-        return cells.valueAt(operand.row1, operand.column1);
+        return valueAt(operand, operand.row1, operand.column1);
     case Operand::Kind::Area:
         if (operand.row1 == operand.row2 && column >= operand.column1 && column <= operand.column2)
-            return cells.valueAt(operand.row1, column);
+            return valueAt(operand, operand.row1, column);
         if (operand.column1 == operand.column2 && row >= operand.row1 && row <= operand.row2)
-            return cells.valueAt(row, operand.column1);
+            return valueAt(operand, row, operand.column1);
         return CellValue::Error(error_code::kValue);
     }
     return CellValue{};
@@ -128,7 +128,7 @@ void forEachCell(const Operand& o, const EvaluationContext& context, const std::
         return;
     for (int r = o.row1; r <= o.row2; ++r)
         for (int c = o.column1; c <= o.column2; ++c)
-            if (!visit(context.cells.valueAt(r, c)))
+            if (!visit(context.valueAt(o, r, c)))
                 return;
 }
 
@@ -395,7 +395,7 @@ std::optional<Operand> conditional(Args args, const EvaluationContext& context, 
             return error(error_code::kValue);
         // The sum range has the criteria range's size, from its own top-left cell.
         sumRange = Operand::Area(args[2].row1, args[2].column1, args[2].row1 + (range.row2 - range.row1),
-                                 args[2].column1 + (range.column2 - range.column1));
+                                 args[2].column1 + (range.column2 - range.column1), args[2].sheet);
     }
     if (!context.spend((long long)(range.row2 - range.row1 + 1) * (range.column2 - range.column1 + 1)))
         return error(error_code::kValue); // discarded: the budget is spent
@@ -403,11 +403,11 @@ std::optional<Operand> conditional(Args args, const EvaluationContext& context, 
     int matched = 0;
     for (int r = range.row1; r <= range.row2; ++r) {
         for (int c = range.column1; c <= range.column2; ++c) {
-            if (!criterion.matches(context.cells.valueAt(r, c)))
+            if (!criterion.matches(context.valueAt(range, r, c)))
                 continue;
             ++matched;
             if (summing) {
-                const CellValue v = context.cells.valueAt(sumRange.row1 + r - range.row1, sumRange.column1 + c - range.column1);
+                const CellValue v = context.valueAt(sumRange, sumRange.row1 + r - range.row1, sumRange.column1 + c - range.column1);
                 if (v.kind == CellValue::Kind::Error)
                     return error(v.error);
                 if (v.kind == CellValue::Kind::Number)
@@ -668,6 +668,19 @@ std::optional<Operand> CallFunction(int index, Args args, const EvaluationContex
         });
         return number(blanks);
     }
+    // The volatile functions, from the inputs fixed for this recalculation.
+    case 63: // RAND
+        if (!context.volatiles || !context.volatiles->random)
+            return std::nullopt;
+        return number(context.volatiles->random());
+    case 74: // NOW
+        if (!context.volatiles)
+            return std::nullopt;
+        return number(context.volatiles->now);
+    case 221: // TODAY
+        if (!context.volatiles)
+            return std::nullopt;
+        return number(std::floor(context.volatiles->now));
     default:
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbook/CellValue.h"
+#include "workbook/formula/WorkbookCells.h"
 
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@ struct Operand {
     Kind kind = Kind::Value;
     CellValue value;
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
+    int sheet = -1; // a reference's sheet (from 0); -1 the formula's own
 
     static Operand Of(CellValue v)
     {
@@ -21,11 +23,12 @@ struct Operand {
         o.value = std::move(v);
         return o;
     }
-    static Operand Area(int r1, int c1, int r2, int c2)
+    static Operand Area(int r1, int c1, int r2, int c2, int onSheet = -1)
     {
         Operand o;
         o.kind = r1 == r2 && c1 == c2 ? Kind::Ref : Kind::Area;
         o.row1 = r1, o.column1 = c1, o.row2 = r2, o.column2 = c2;
+        o.sheet = onSheet;
         return o;
     }
 };
@@ -35,6 +38,10 @@ struct EvaluationContext {
     const CellSource& cells;
     int row;
     int column;
+    // Other sheets and defined names; without them formulas that use them are not computed here.
+    const WorkbookCells* book = nullptr;
+    // Without them the volatile functions are not computed here.
+    const VolatileInputs* volatiles = nullptr;
     // Cell reads left for ranges; a formula that reads more (whole-sheet areas) is not computed here.
     mutable long long readsLeft = 4'000'000;
 
@@ -48,6 +55,11 @@ struct EvaluationContext {
     // The single value an operand stands for; an area gives the cell in the formula's row or
     // column (implicit intersection), or #VALUE!.
     CellValue scalar(const Operand& operand) const;
+    // A cell on the sheet of a reference.
+    CellValue valueAt(const Operand& reference, int r, int c) const
+    {
+        return reference.sheet < 0 || !book ? cells.valueAt(r, c) : book->valueAt(reference.sheet, r, c);
+    }
 };
 
 // Coercions as the spreadsheet applications make them.

@@ -134,7 +134,7 @@ std::vector<std::vector<std::size_t>> evaluationOrder(const std::vector<std::vec
 
 } // namespace
 
-void RecalculateSheet(FormulaSheet& sheet)
+void RecalculateSheet(FormulaSheet& sheet, const WorkbookCells* book, const VolatileInputs* volatiles)
 {
     const std::vector<FormulaSheet::FormulaCell> cells = sheet.formulaCells();
     const auto edges = precedents(cells);
@@ -149,7 +149,7 @@ void RecalculateSheet(FormulaSheet& sheet)
             if (cycle)
                 result = CellValue::Error(error_code::kValue);
             else
-                result = EvaluateFormula(cell.rgce, cell.row, cell.column, values);
+                result = EvaluateFormula(cell.rgce, cell.row, cell.column, values, book, volatiles);
             if (!result)
                 continue; // not computable here: the stored result stays
             values.set(cell.row, cell.column, *result);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workbook/CellValue.h"
+#include "workbook/formula/WorkbookCells.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,8 +23,9 @@ public:
     virtual void storeResult(int row, int column, const CellValue& value) = 0;
 };
 
-// Recomputes every formula cell, each after the formula cells it reads. Cells that the evaluator
-// cannot compute keep their stored value. Cells on a reference cycle get #VALUE!.
-void RecalculateSheet(FormulaSheet& sheet);
+// Recomputes every formula cell, each after the formula cells of the sheet it reads. Cells that
+// the evaluator cannot compute keep their stored value. Cells on a reference cycle get #VALUE!.
+// Other sheets and names are read through book, volatile functions from volatiles (both optional).
+void RecalculateSheet(FormulaSheet& sheet, const WorkbookCells* book = nullptr, const VolatileInputs* volatiles = nullptr);
 
 } // namespace quorvel::workbook

@@ -155,11 +155,40 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
         case ptg::kNameX:
             in.skip(6);
             break;
-        case ptg::kRef3d:
+        case ptg::kRef3d: {
+            t.data = in.u16(); // EXTERNSHEET index
+            const std::uint16_t r = in.u16();
+            const std::uint16_t c = in.u16();
+            Position pr{}, pc{};
+            readCellPosition(r, c, pr, pc);
+            t.row1 = t.row2 = pr.value;
+            t.column1 = t.column2 = pc.value;
+            t.rowRel1 = t.rowRel2 = pr.relative;
+            t.columnRel1 = t.columnRel2 = pc.relative;
+            break;
+        }
+        case ptg::kArea3d: {
+            t.data = in.u16();
+            const std::uint16_t r1 = in.u16();
+            const std::uint16_t r2 = in.u16();
+            const std::uint16_t c1 = in.u16();
+            const std::uint16_t c2 = in.u16();
+            Position pr1{}, pc1{}, pr2{}, pc2{};
+            readCellPosition(r1, c1, pr1, pc1);
+            readCellPosition(r2, c2, pr2, pc2);
+            t.row1 = pr1.value;
+            t.column1 = pc1.value;
+            t.row2 = pr2.value;
+            t.column2 = pc2.value;
+            t.rowRel1 = pr1.relative;
+            t.columnRel1 = pc1.relative;
+            t.rowRel2 = pr2.relative;
+            t.columnRel2 = pc2.relative;
+            break;
+        }
         case ptg::kRefErr3d:
             in.skip(6);
             break;
-        case ptg::kArea3d:
         case ptg::kAreaErr3d:
             in.skip(10);
             break;
