@@ -1,5 +1,6 @@
 #include "CalcDocument.h"
 
+#include "workbook/formula/FormulaCompiler.h"
 #include "workbook/input/TypedInput.h"
 
 #include "platform/NumberText.h"
@@ -8,8 +9,6 @@
 #include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
-#include <com/sun/star/container/XNameAccess.hpp>
-#include <com/sun/star/document/XViewDataSupplier.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -410,45 +409,15 @@ void CalcSheet::copyUsedRangePicture()
 
 // ---- workbook ----
 
-namespace {
-
-// "ActiveTable" of the document's first stored view.
-QString storedActiveSheet(const Reference<css::frame::XModel>& model)
-{
-    const Reference<css::document::XViewDataSupplier> supplier(model, UNO_QUERY);
-    if (!supplier.is())
-        return {};
-    const Reference<css::container::XIndexAccess> views = supplier->getViewData();
-    if (!views.is() || views->getCount() == 0)
-        return {};
-    Sequence<css::beans::PropertyValue> settings;
-    if (!(views->getByIndex(0) >>= settings))
-        return {};
-    for (const css::beans::PropertyValue& setting : settings) {
-        ::rtl::OUString name;
-        if (setting.Name == "ActiveTable" && (setting.Value >>= name))
-            return ToQString(name);
-    }
-    return {};
-}
-
-} // namespace
-
 CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard)
     : mDocument(std::move(document)), mClipboard(clipboard)
 {
-    // The sheet active when the file was saved: the view's, or for a hidden document without
-    // a view, the one its stored view settings name.
+    // The view's active sheet is the one active when the file was saved.
     try {
         const Reference<css::frame::XModel> model(mDocument, UNO_QUERY_THROW);
         const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
-        if (view.is()) {
+        if (view.is())
             mActive = &wrap(view->getActiveSheet());
-        } else if (const QString name = storedActiveSheet(model); !name.isEmpty()) {
-            const Reference<css::container::XNameAccess> sheets(mDocument->getSheets(), UNO_QUERY_THROW);
-            if (sheets->hasByName(ToOUString(name)))
-                mActive = &wrap(Reference<css::sheet::XSpreadsheet>(sheets->getByName(ToOUString(name)), UNO_QUERY_THROW));
-        }
     } catch (const css::uno::Exception&) {
     }
 }
@@ -579,6 +548,18 @@ QString officeSeparators(const QString& formula)
     return converted;
 }
 
+// As the embedded engine decides it: a text that cannot be read as a formula at all stays text.
+bool readsAsFormula(const Reference<css::table::XCell>& cell, const QString& formula)
+{
+    const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
+    try {
+        workbook::CompileTypedFormulaR1C1(formula, int(at.Row), int(at.Column));
+    } catch (const workbook::FormulaError& error) {
+        return error.kind() != workbook::FormulaError::Kind::Syntax;
+    }
+    return true;
+}
+
 } // namespace
 
 // Formulas come in R1C1 notation with English function names.
@@ -619,7 +600,10 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
             cell->setFormula(::rtl::OUString());
             break;
         case Kind::Formula:
-            writeFormula(cell, QLatin1Char('=') + input.text);
+            if (readsAsFormula(cell, input.text))
+                writeFormula(cell, QLatin1Char('=') + input.text);
+            else
+                Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(text));
             break;
         case Kind::Error:
             writeFormula(cell, QLatin1Char('=') + text.trimmed());

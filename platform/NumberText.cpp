@@ -7,10 +7,11 @@ namespace quorvel {
 
 QLocale UserLocale()
 {
-    const QLocale system = QLocale::system();
-    if (system.language() == QLocale::C)
+    // The default locale: the system's unless the program set one.
+    const QLocale chosen;
+    if (chosen.language() == QLocale::C)
         return QLocale(QLocale::English, QLocale::UnitedStates);
-    return system;
+    return chosen;
 }
 
 QString TrimmedSpaces(const QString& text)

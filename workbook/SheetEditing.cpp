@@ -79,22 +79,43 @@ Formula& formulaSlot(Sheet& sheet, Cell& cell)
     return sheet.formulas.back();
 }
 
-// A format that shows percent: a "%" outside quoted and escaped text.
-bool isPercentFormat(const Workbook& book, std::uint16_t numberFormat)
+QString formatCode(const Workbook& book, std::uint16_t numberFormat)
 {
     const QString* stored = storedFormat(book, numberFormat);
-    const QString code = stored ? *stored : BuiltInNumberFormat(numberFormat);
+    return stored ? *stored : BuiltInNumberFormat(numberFormat);
+}
+
+// Whether a format code shows the character itself (plain or escaped), not inside quoted text.
+bool formatShows(const QString& code, QChar wanted)
+{
     bool quoted = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
-        const QChar c = code.at(i);
-        if (c == QLatin1Char('"'))
+        QChar c = code.at(i);
+        if (c == QLatin1Char('"')) {
             quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('\\'))
-            ++i;
-        else if (!quoted && c == QLatin1Char('%'))
+            continue;
+        }
+        if (!quoted && c == QLatin1Char('\\') && i + 1 < code.size())
+            c = code.at(++i);
+        if (!quoted && c == wanted)
             return true;
     }
     return false;
+}
+
+// A cell formatted in dollars (as the template's costs are) shows an amount in the currency it
+// was typed in, and a plain amount in the locale's own; where the locale's currency is the dollar
+// the cell keeps its format. Empty: keep the cell's format.
+QString currencyFollowingTyping(const QString& cellCode, const TypedInput& input, const QLocale& locale)
+{
+    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
+    if (symbol == QLatin1String("$") || !formatShows(cellCode, QLatin1Char('$')))
+        return {};
+    if (input.formatCode.isEmpty())
+        return CurrencyFormat(locale, cellCode.contains(QLatin1Char('.')));
+    if (input.formatCode.contains(symbol))
+        return input.formatCode;
+    return {};
 }
 
 } // namespace
@@ -150,12 +171,19 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
     }
     switch (input.kind) {
     case TypedInput::Kind::Empty: break;
-    case TypedInput::Kind::Number:
+    case TypedInput::Kind::Number: {
         cell.type = Cell::Type::Number;
         cell.number = input.number;
-        if (input.formatCode.isEmpty() && isPercentFormat(book, book.cellFormat(cell.format).numberFormat()))
+        const QString cellCode = formatCode(book, book.cellFormat(cell.format).numberFormat());
+        if (input.formatCode.isEmpty() && formatShows(cellCode, QLatin1Char('%')))
             cell.number = PercentEntry(input.number);
+        if (const QString currency = currencyFollowingTyping(cellCode, input, locale); !currency.isEmpty()) {
+            CellFormat changed = book.cellFormat(cell.format);
+            changed.setNumberFormat(book.findOrAddNumberFormat(currency));
+            cell.format = changedFormat(book, changed, kUsedNumberFormat);
+        }
         break;
+    }
     case TypedInput::Kind::Text:
         cell.type = Cell::Type::Text;
         cell.index = book.strings.add(input.text);

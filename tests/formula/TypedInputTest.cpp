@@ -1,12 +1,14 @@
 #include "workbook/input/TypedInput.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/NumberText.h"
 
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 using quorvel::workbook::ParseTypedInput;
 using quorvel::workbook::TypedInput;
@@ -167,6 +169,43 @@ TEST(TypedInput, TextLongerThanACellHoldsIsRefusedWithAClearMessage)
     } catch (const quorvel::UserFacingError& error) {
         EXPECT_TRUE(error.description().contains(QStringLiteral("32767"))) << error.description().toStdString();
     }
+}
+
+// The gift list's number test and the cell's reading of a cost agree in each locale the program
+// is set to, and C stands for English (United States).
+TEST(TypedInput, FollowsTheLocaleOfTheNumberTest)
+{
+    struct Case {
+        QLocale locale;
+        std::vector<const char*> numbers;
+        std::vector<const char*> texts;
+    };
+    const std::vector<Case> cases{
+        {QLocale::c(), {"30", "$89", "1,250.50", "$1,250.50"}, {"30 \u20AC", "about 5"}},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"30", "$89", "1,250.50"}, {"12 apples"}},
+        {QLocale(QLocale::German, QLocale::Germany), {"30", "24,99 \u20AC", "1.250,50", "$89"}, {"about 5"}},
+        {QLocale(QLocale::French, QLocale::France), {"30", "24,99 \u20AC", "1 250,50", "$89"}, {"about 5"}},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), {"30", "\u00A324.99", "1,250.50", "$89"}, {"12 apples"}},
+    };
+    const QLocale saved;
+    for (const Case& c : cases) {
+        QLocale::setDefault(c.locale);
+        const QLocale user = quorvel::UserLocale();
+        SCOPED_TRACE(user.name().toStdString());
+        if (c.locale.language() == QLocale::C)
+            EXPECT_EQ(user, kUnitedStates);
+        for (const char* typed : c.numbers) {
+            const QString text = QString::fromUtf8(typed);
+            EXPECT_TRUE(quorvel::IsNumericText(text, user)) << typed;
+            EXPECT_EQ(ParseTypedInput(text, user).kind, Kind::Number) << typed;
+        }
+        for (const char* typed : c.texts) {
+            const QString text = QString::fromUtf8(typed);
+            EXPECT_FALSE(quorvel::IsNumericText(text, user)) << typed;
+            EXPECT_EQ(ParseTypedInput(text, user).kind, Kind::Text) << typed;
+        }
+    }
+    QLocale::setDefault(saved);
 }
 
 } // namespace

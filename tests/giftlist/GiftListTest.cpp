@@ -97,7 +97,8 @@ TEST(SaveGiftEntry, CostNumberTestFollowsLocale)
 
     GiftList german(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(save(german, entry("a", QStringLiteral("1.250,50 €"))), SaveOutcome::Added);
-    EXPECT_EQ(save(german, entry("b", QStringLiteral("$89"))), SaveOutcome::CostNotNumber);
+    EXPECT_EQ(save(german, entry("b", QStringLiteral("$89"))), SaveOutcome::Added) << "dollars are numbers everywhere";
+    EXPECT_EQ(save(german, entry("c", QStringLiteral("89 \u00A3"))), SaveOutcome::CostNotNumber);
 }
 
 TEST(SaveGiftEntry, EmailNeedsAtSignAfterFirstCharacter)
@@ -166,6 +167,21 @@ TEST(LoadSampleData, EmptyListGetsMomAndDadAndAuntStaysTyped)
     EXPECT_EQ(list.entryFields().Present, "$50 Gift Cert To Vermont Country Store");
     list.LoadSampleData();
     EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"})) << "run again it updates";
+}
+
+TEST(LoadSampleData, DollarAmountsAreNumbersInEveryLocale)
+{
+    for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                                  QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        GiftList list(locale);
+        QStringList shown;
+        StepRunner steps;
+        const auto outcomes = list.LoadSampleData(steps, [&](SaveOutcome said) { shown.append(SaveOutcomeMessage(said)); });
+        EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
+        EXPECT_EQ(outcomes[0], SaveOutcome::Added);
+        EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
+    }
 }
 
 TEST(LoadSampleData, NearlyFullListTakesMomOnly)

@@ -167,6 +167,20 @@ TEST_F(LibreOfficeSpreadsheet, PageSetupStaysWithItsSheetWhenSheetsShareAPageSty
     EXPECT_EQ(printAreas[QStringLiteral("1")].toArray(), (QJsonArray{0, 25, 0, 20}));
 }
 
+TEST_F(LibreOfficeSpreadsheet, LongTextsAreRefusedAsTheEmbeddedEngineRefusesThem)
+{
+    std::unique_ptr<SpreadsheetApp> app = mProvider->createInstance();
+    app->openWorkbook(makeTemplate());
+    app->selectRange(QStringLiteral("A3"));
+    try {
+        app->setActiveCellFormulaR1C1(QString(32768, QLatin1Char('x')));
+        ADD_FAILURE() << "a text longer than a cell holds was taken";
+    } catch (const SpreadsheetError& error) {
+        EXPECT_TRUE(error.description().contains(QStringLiteral("a cell holds at most 32767"))) << error.description().toStdString();
+    }
+    app->quit();
+}
+
 TEST_F(LibreOfficeSpreadsheet, ASecondInstanceReadsTheUsedRangeAndCopiesItsPicture)
 {
     const QString saved = scratch(QStringLiteral("vormel87654321.xls"));

@@ -1,6 +1,7 @@
 #include "OfficeFixture.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/TypedConformance.h"
 
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
@@ -135,6 +136,20 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
                 EXPECT_EQ(officePage[key], enginePage[key]) << key.toStdString();
         }
     }
+}
+
+TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
+{
+    std::unique_ptr<SpreadsheetApp> app = mProvider->createInstance();
+    SpreadsheetWorkbook& workbook = app->openWorkbook(SourceDir() + QStringLiteral("/resources/xmas.xlt"));
+    app->sheet(1).select();
+    TypeConformanceTable(*app);
+    const QString saved = scratch(QStringLiteral("typed.xls"));
+    workbook.saveAs(saved);
+    workbook.close();
+    app->quit();
+    const QJsonObject cells = readWorkbook(saved)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
+    ExpectConformance(cells, QDate::currentDate(), true);
 }
 
 } // namespace

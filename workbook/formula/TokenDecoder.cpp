@@ -35,6 +35,47 @@ void readOffsetPosition(std::uint16_t rowField, std::uint16_t columnField, int o
         column.value = (ownColumn + std::int8_t(columnField & 0xFF) + kMaxColumns) % kMaxColumns;
 }
 
+// A cell reference's row and column fields into the token, as stored or as offsets from the cell.
+void readCell(TokenReader& in, bool offsets, int row, int column, DecodedToken& t)
+{
+    const std::uint16_t r = in.u16();
+    const std::uint16_t c = in.u16();
+    Position pr{}, pc{};
+    if (offsets)
+        readOffsetPosition(r, c, row, column, pr, pc);
+    else
+        readCellPosition(r, c, pr, pc);
+    t.row1 = t.row2 = pr.value;
+    t.column1 = t.column2 = pc.value;
+    t.rowRel1 = t.rowRel2 = pr.relative;
+    t.columnRel1 = t.columnRel2 = pc.relative;
+}
+
+// An area's two rows and two columns into the token.
+void readArea(TokenReader& in, bool offsets, int row, int column, DecodedToken& t)
+{
+    const std::uint16_t r1 = in.u16();
+    const std::uint16_t r2 = in.u16();
+    const std::uint16_t c1 = in.u16();
+    const std::uint16_t c2 = in.u16();
+    Position pr1{}, pc1{}, pr2{}, pc2{};
+    if (offsets) {
+        readOffsetPosition(r1, c1, row, column, pr1, pc1);
+        readOffsetPosition(r2, c2, row, column, pr2, pc2);
+    } else {
+        readCellPosition(r1, c1, pr1, pc1);
+        readCellPosition(r2, c2, pr2, pc2);
+    }
+    t.row1 = pr1.value;
+    t.column1 = pc1.value;
+    t.row2 = pr2.value;
+    t.column2 = pc2.value;
+    t.rowRel1 = pr1.relative;
+    t.columnRel1 = pc1.relative;
+    t.rowRel2 = pr2.relative;
+    t.columnRel2 = pc2.relative;
+}
+
 } // namespace
 
 std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8_t> rgce, int row, int column)
@@ -97,44 +138,13 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
             in.u16();
             break;
         case ptg::kRef:
-        case ptg::kRefN: {
-            const std::uint16_t r = in.u16();
-            const std::uint16_t c = in.u16();
-            Position pr{}, pc{};
-            if (t.base == ptg::kRef)
-                readCellPosition(r, c, pr, pc);
-            else
-                readOffsetPosition(r, c, row, column, pr, pc);
-            t.row1 = t.row2 = pr.value;
-            t.column1 = t.column2 = pc.value;
-            t.rowRel1 = t.rowRel2 = pr.relative;
-            t.columnRel1 = t.columnRel2 = pc.relative;
+        case ptg::kRefN:
+            readCell(in, t.base == ptg::kRefN, row, column, t);
             break;
-        }
         case ptg::kArea:
-        case ptg::kAreaN: {
-            const std::uint16_t r1 = in.u16();
-            const std::uint16_t r2 = in.u16();
-            const std::uint16_t c1 = in.u16();
-            const std::uint16_t c2 = in.u16();
-            Position pr1{}, pc1{}, pr2{}, pc2{};
-            if (t.base == ptg::kArea) {
-                readCellPosition(r1, c1, pr1, pc1);
-                readCellPosition(r2, c2, pr2, pc2);
-            } else {
-                readOffsetPosition(r1, c1, row, column, pr1, pc1);
-                readOffsetPosition(r2, c2, row, column, pr2, pc2);
-            }
-            t.row1 = pr1.value;
-            t.column1 = pc1.value;
-            t.row2 = pr2.value;
-            t.column2 = pc2.value;
-            t.rowRel1 = pr1.relative;
-            t.columnRel1 = pc1.relative;
-            t.rowRel2 = pr2.relative;
-            t.columnRel2 = pc2.relative;
+        case ptg::kAreaN:
+            readArea(in, t.base == ptg::kAreaN, row, column, t);
             break;
-        }
         case ptg::kMemArea:
         case ptg::kMemErr:
         case ptg::kMemNoMem:
@@ -155,37 +165,14 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
         case ptg::kNameX:
             in.skip(6);
             break;
-        case ptg::kRef3d: {
+        case ptg::kRef3d:
             t.data = in.u16(); // EXTERNSHEET index
-            const std::uint16_t r = in.u16();
-            const std::uint16_t c = in.u16();
-            Position pr{}, pc{};
-            readCellPosition(r, c, pr, pc);
-            t.row1 = t.row2 = pr.value;
-            t.column1 = t.column2 = pc.value;
-            t.rowRel1 = t.rowRel2 = pr.relative;
-            t.columnRel1 = t.columnRel2 = pc.relative;
+            readCell(in, false, row, column, t);
             break;
-        }
-        case ptg::kArea3d: {
+        case ptg::kArea3d:
             t.data = in.u16();
-            const std::uint16_t r1 = in.u16();
-            const std::uint16_t r2 = in.u16();
-            const std::uint16_t c1 = in.u16();
-            const std::uint16_t c2 = in.u16();
-            Position pr1{}, pc1{}, pr2{}, pc2{};
-            readCellPosition(r1, c1, pr1, pc1);
-            readCellPosition(r2, c2, pr2, pc2);
-            t.row1 = pr1.value;
-            t.column1 = pc1.value;
-            t.row2 = pr2.value;
-            t.column2 = pc2.value;
-            t.rowRel1 = pr1.relative;
-            t.columnRel1 = pc1.relative;
-            t.rowRel2 = pr2.relative;
-            t.columnRel2 = pc2.relative;
+            readArea(in, false, row, column, t);
             break;
-        }
         case ptg::kRefErr3d:
             in.skip(6);
             break;

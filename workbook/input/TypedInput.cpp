@@ -53,9 +53,11 @@ QString symbolLiteral(const QString& symbol)
     return QLatin1Char('"') + symbol + QLatin1Char('"');
 }
 
+} // namespace
+
 // The currency format the locale's own applications give a typed amount: symbol where the locale
 // puts it, digit grouping, 0 or 2 decimals, negatives in parentheses for the US form.
-QString currencyFormat(const QLocale& locale, bool decimals)
+QString CurrencyFormat(const QLocale& locale, bool decimals)
 {
     const QString digits = decimals ? QStringLiteral("#,##0.00") : QStringLiteral("#,##0");
     const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
@@ -70,6 +72,8 @@ QString currencyFormat(const QLocale& locale, bool decimals)
         return QStringLiteral("%1_);(%1)").arg(positive);
     return QStringLiteral("%1;-%1").arg(positive);
 }
+
+namespace {
 
 struct DateOrder {
     enum Kind { MonthDayYear, DayMonthYear, YearMonthDay } kind;
@@ -213,7 +217,7 @@ std::optional<TypedInput> readNumber(const QString& typed, const QLocale& locale
         // Dollars typed where another currency is the locale's show as dollars.
         const bool dollars = locale.currencySymbol(QLocale::CurrencySymbol) != QLatin1String("$")
             && typed.contains(QLatin1Char('$'));
-        return number(parsed->value, currencyFormat(dollars ? QLocale(QLocale::English, QLocale::UnitedStates) : locale,
+        return number(parsed->value, CurrencyFormat(dollars ? QLocale(QLocale::English, QLocale::UnitedStates) : locale,
                                                     parsed->decimals > 0));
     }
     if (typed.contains(QLatin1Char('e'), Qt::CaseInsensitive))

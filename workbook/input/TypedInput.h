@@ -29,6 +29,9 @@ inline constexpr int kMaxCellTextLength = 32767;
 // than a cell holds.
 TypedInput ParseTypedInput(const QString& text, const QLocale& locale, const QDate& today = QDate());
 
+// The currency format the locale's own applications give an amount typed with its symbol.
+QString CurrencyFormat(const QLocale& locale, bool decimals);
+
 // A plain number typed into a cell whose number format shows percent is taken as percent, as
 // the application's automatic percent entry does: 12 is 12 %, 0.5 stays 50 %.
 double PercentEntry(double typed);
