@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <memory>
@@ -93,6 +95,15 @@ int ShowHelpAll(int argc, char* argv[], QCommandLineParser& parser)
     return 0;
 }
 
+// File names are the file system's bytes. Qt keeps paths as text and turns bytes that are not
+// UTF-8 into U+FFFD, so such a name would be written or read under another name: refused.
+bool IsUtf8(const char* argument)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(QByteArrayView(argument));
+    return !utf8.hasError();
+}
+
 } // namespace
 
 int RunProgram(int argc, char* argv[])
@@ -100,8 +111,15 @@ int RunProgram(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        if (!IsUtf8(argv[i])) {
+            QTextStream(stderr) << "The argument \"" << QString::fromUtf8(argv[i])
+                                << "\" is not UTF-8 text. File names are taken as UTF-8; please rename the file "
+                                   "or choose another name.\n";
+            return 2;
+        }
+        arguments.append(QFile::decodeName(argv[i]));
+    }
     const Options options;
     QCommandLineParser parser;
     configure(parser, options);
