@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/support/ScratchDevice.h"
 #include "tests/support/TestFolders.h"
 
 #include "giftlist/GiftListJson.h"
@@ -231,14 +232,14 @@ TEST(StoreSafety, SettingsFileThatIsAFifoOrDeviceLinkIsRefusedAtOnce)
     }
     EXPECT_FALSE(QFile::exists(cli.path("out.json")));
     QFile::remove(store);
-    ASSERT_TRUE(QFile::link("/dev/zero", store));
+    const QString device = test::ScratchDevice(cli.path(""));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, store));
     const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
     EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
     EXPECT_TRUE(import.err.contains("device")) << import.err.toStdString();
     EXPECT_TRUE(QFileInfo(store).isSymLink());
-    struct stat info {};
-    ASSERT_EQ(::stat("/dev/zero", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(test::IsCharacterDevice(device));
 }
 
 TEST(StoreSafety, KilledAndConcurrentImportsLeaveWholeOldOrWholeNewLists)

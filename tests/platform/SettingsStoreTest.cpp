@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/FailingFileService.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/ScratchDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -229,13 +230,15 @@ TEST(SettingsStore, SpecialFilesAreRefusedAtOnceAndLinksFollowed)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
     QFile::remove(storePath());
-    ASSERT_TRUE(QFile::link("/dev/null", storePath()));
+    QDir(config.path()).mkdir("devices");
+    const QString device = test::ScratchDevice(config.filePath("devices"));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, storePath()));
     EXPECT_EQ(readValue(store, "Inventory List"), "(absent)");
     EXPECT_TRUE(store.lastError().contains("device")) << store.lastError().toStdString();
     EXPECT_FALSE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
     EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
-    ASSERT_EQ(::stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(test::IsCharacterDevice(device));
 
     QFile::remove(storePath());
     QDir(config.path()).mkdir("dotfiles");
