@@ -100,7 +100,9 @@ private:
 // selection are kept here rather than read from a view.
 class CalcWorkbook final : public SpreadsheetWorkbook {
 public:
-    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard);
+    // savedActiveSheet: the sheet (from 0) the file says was active, where the document cannot tell.
+    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+                 std::optional<int> savedActiveSheet = std::nullopt);
     ~CalcWorkbook() override;
 
     int sheetCount() override;
