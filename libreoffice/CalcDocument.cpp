@@ -23,7 +23,12 @@
 #include <com/sun/star/sheet/FormulaLanguage.hpp>
 #include <com/sun/star/sheet/FormulaMapGroup.hpp>
 #include <com/sun/star/sheet/XFormulaOpCodeMapper.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XFormulaTokens.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
@@ -532,11 +537,40 @@ bool CalcWorkbook::isGeneralFormat(sal_Int32 key)
     const auto known = mGeneralFormats.constFind(key);
     if (known != mGeneralFormats.constEnd())
         return *known;
-    const Reference<css::util::XNumberFormats>& formats = numberFormats();
-    const css::lang::Locale locale = formats->getByKey(key)->getPropertyValue("Locale").get<css::lang::Locale>();
-    const bool general = Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)->getStandardIndex(locale) == key;
+    const bool general = generalFormatBeside(key) == key;
     mGeneralFormats.insert(key, general);
     return general;
+}
+
+// The General format of the language the format with this key is in.
+sal_Int32 CalcWorkbook::generalFormatBeside(sal_Int32 key)
+{
+    const Reference<css::util::XNumberFormats>& formats = numberFormats();
+    const css::lang::Locale locale = formats->getByKey(key)->getPropertyValue("Locale").get<css::lang::Locale>();
+    return Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)->getStandardIndex(locale);
+}
+
+// The .xls export writes the result of a formula in a cell with a number format other than
+// General as a number, so a text result would arrive as 0 (recalculating does not change that).
+// Such cells take the General format, which shows a text the same.
+void CalcWorkbook::keepTextResultsOfFormulas()
+{
+    const int count = sheetCount();
+    for (int n = 1; n <= count; ++n) {
+        const Reference<css::sheet::XCellRangesQuery> query(calcSheet(n).uno(), UNO_QUERY_THROW);
+        const Reference<css::container::XEnumeration> cells =
+            query->queryFormulaCells(css::sheet::FormulaResult::STRING)->getCells()->createEnumeration();
+        while (cells->hasMoreElements()) {
+            const Reference<css::beans::XPropertySet> cell(cells->nextElement(), UNO_QUERY_THROW);
+            const sal_Int32 key = cell->getPropertyValue("NumberFormat").get<sal_Int32>();
+            if (isGeneralFormat(key))
+                continue;
+            cell->setPropertyValue("NumberFormat", Any(generalFormatBeside(key)));
+            // The kind of result is settled when the formula is set, so it is set again.
+            const Reference<css::sheet::XFormulaTokens> formula(cell, UNO_QUERY_THROW);
+            formula->setTokens(formula->getTokens());
+        }
+    }
 }
 
 sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
@@ -632,6 +666,7 @@ void CalcWorkbook::saveAs(const QString& path)
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
     UnoCall(what, [&] {
+        keepTextResultsOfFormulas();
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
                          Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),

@@ -124,6 +124,8 @@ private:
     CalcSheet& wrap(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
     const css::uno::Reference<css::util::XNumberFormats>& numberFormats();
     bool isGeneralFormat(sal_Int32 key);
+    sal_Int32 generalFormatBeside(sal_Int32 key);
+    void keepTextResultsOfFormulas();
     sal_Int32 numberFormatKey(const QString& code);
     void writeFormula(const css::uno::Reference<css::table::XCell>& cell, const QString& formula);
 

@@ -62,6 +62,27 @@ TEST_F(LibreOfficeFormulas, FunctionsTakeTheirArgumentsSeparatedByCommas)
     EXPECT_EQ(value("E5").toDouble(), 19);
 }
 
+TEST_F(LibreOfficeFormulas, TextResultsAreSavedAsText)
+{
+    const QJsonObject cells = cellsAfter([](SpreadsheetApp& app) {
+        type(app, QStringLiteral("A5"), QStringLiteral("=\"Dear \"&R3C1"));
+        type(app, QStringLiteral("A3"), QStringLiteral("Mom"));
+        type(app, QStringLiteral("B5"), QStringLiteral("=IF(R3C1=\"Mom\",\"yes\",\"no\")"));
+        type(app, QStringLiteral("C5"), QStringLiteral("=UPPER(R3C1)"));
+        type(app, QStringLiteral("D5"), QStringLiteral("=R3C1"));
+        // I3 has a number format of its own in the template.
+        type(app, QStringLiteral("I3"), QStringLiteral("=R3C1"));
+    });
+    auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
+    EXPECT_EQ(cell("A5")[QStringLiteral("type")].toString(), QStringLiteral("text"));
+    EXPECT_EQ(cell("A5")[QStringLiteral("value")].toString(), QStringLiteral("Dear Mom"));
+    EXPECT_EQ(cell("B5")[QStringLiteral("value")].toString(), QStringLiteral("yes"));
+    EXPECT_EQ(cell("C5")[QStringLiteral("value")].toString(), QStringLiteral("MOM"));
+    EXPECT_EQ(cell("D5")[QStringLiteral("value")].toString(), QStringLiteral("Mom"));
+    EXPECT_EQ(cell("I3")[QStringLiteral("type")].toString(), QStringLiteral("text"));
+    EXPECT_EQ(cell("I3")[QStringLiteral("value")].toString(), QStringLiteral("Mom"));
+}
+
 TEST_F(LibreOfficeTypedCells, ATextLongerThanACellHoldsIsRefusedLikeTheEmbeddedEngineDoes)
 {
     const QString templatePath = makeTemplate();
