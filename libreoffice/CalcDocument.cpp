@@ -578,6 +578,28 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
 
 void CalcWorkbook::saveAs(const QString& path)
 {
+    store(path, "MS Excel 97", QStringLiteral("xls"));
+}
+
+QStringList CalcWorkbook::exportAs(const QString& path, WorkbookFormat format)
+{
+    switch (format) {
+    case WorkbookFormat::Xls:
+        saveAs(path);
+        break;
+    case WorkbookFormat::Xlsx:
+        store(path, "Calc MS Excel 2007 XML", QStringLiteral("xlsx"));
+        break;
+    case WorkbookFormat::Pdf:
+        store(path, "calc_pdf_Export", QStringLiteral("pdf"));
+        break;
+    }
+    // The office's own filters carry what they can without a list of what they leave out.
+    return {};
+}
+
+void CalcWorkbook::store(const QString& path, const char* filter, const QString& suffix)
+{
     const QString what = QStringLiteral("Saving the workbook as \"%1\"").arg(path);
     const QFileInfo target(path);
     if (path.isEmpty() || !target.absoluteDir().exists())
@@ -585,14 +607,14 @@ void CalcWorkbook::saveAs(const QString& path)
     if (target.isDir())
         throw SpreadsheetError(what + QStringLiteral(": a folder has that name."));
     // Written beside the target and renamed over it, so a failed save leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".quorvel-save-XXXXXX.xls")));
+    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".quorvel-save-XXXXXX.") + suffix));
     if (!temporary.open())
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
     UnoCall(what, [&] {
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
-                         Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),
+                         Properties({Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))),
                                      Property("Overwrite", Any(true))}));
     });
     // The temporary file is private; the workbook gets the permissions a new file gets (or keeps

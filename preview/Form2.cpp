@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
+#include <QMenu>
+#include <QShortcut>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -54,7 +56,8 @@ QImage OpaqueCopy(const QImage& picture)
 Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages)
+      mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages),
+      mPrinter(platform.printing, platform.messages)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Preview"));
@@ -137,6 +140,18 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
     connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    connect(print, &QShortcut::activated, this, [this] { PrintSheet(); });
+    mPictureMenu = new QMenu(this);
+    mPictureMenu->setObjectName(QStringLiteral("PictureMenu"));
+    QAction* printAction = mPictureMenu->addAction(QStringLiteral("Print\u2026"));
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setShortcutVisibleInContextMenu(true);
+    connect(printAction, &QAction::triggered, this, [this] { PrintSheet(); });
+    Picture1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Picture1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mPictureMenu->popup(Picture1->mapToGlobal(at)); });
 
     Form_Load();
 }
@@ -237,6 +252,11 @@ void Form2::PushButton2_Click()
 void Form2::PushButton6_Click()
 {
     mSaver.SaveResults(mExcelFile);
+}
+
+void Form2::PrintSheet()
+{
+    mPrinter.PrintResults(mExcelFile);
 }
 
 void Form2::PushButton8_Click()

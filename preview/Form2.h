@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PreviewViewport.h"
+#include "ResultsPrinter.h"
 #include "WorkbookSaver.h"
 #include "generate/WindowPorts.h"
 #include "platform/Platform.h"
@@ -14,6 +15,7 @@
 #include <optional>
 
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QFrame;
@@ -51,6 +53,8 @@ public:
     Pointer pointer() const { return mMousePointer; }
     bool hasCustomPointerImage() const { return mHandCursor.has_value(); }
     const PreviewViewport& viewport() const { return mViewport; }
+    // What writes the .xlsx and PDF copies (the chosen spreadsheet application).
+    void setWorkbookExporter(WorkbookExporter* exporter) { mSaver.setExporter(exporter); }
 
 protected:
     bool event(QEvent* event) override;
@@ -66,6 +70,8 @@ private:
     void PushButton2_Click();
     void PushButton6_Click();
     void PushButton8_Click();
+    // Ctrl+P and "Print…" of the picture's context menu.
+    void PrintSheet();
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);
     void Picture1_MouseDown(QPointF position);
@@ -79,6 +85,7 @@ private:
     MainWindowPort& mMainWindow;
     PreviewExit mExit;
     WorkbookSaver mSaver;
+    ResultsPrinter mPrinter;
     PreviewViewport mViewport;
     QString mExcelFile;
     // Picture1's loaded picture and Zoom_Ori, the unscaled reference every zoom step draws from.
@@ -96,6 +103,7 @@ private:
     QPushButton* PushButton2 = nullptr;
     QPushButton* PushButton6 = nullptr;
     QPushButton* PushButton8 = nullptr;
+    QMenu* mPictureMenu = nullptr;
 };
 
 } // namespace quorvel

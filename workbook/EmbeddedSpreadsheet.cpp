@@ -6,12 +6,15 @@
 #include "workbook/CellAddress.h"
 #include "workbook/PageSettings.h"
 #include "workbook/SheetEditing.h"
+#include "workbook/SheetPdf.h"
+#include "workbook/XlsxWriter.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -291,47 +294,81 @@ SpreadsheetSheet& EmbeddedWorkbook::activeSheet()
     return activeEmbeddedSheet();
 }
 
-void EmbeddedWorkbook::saveAs(const QString& path)
+SpreadsheetError EmbeddedWorkbook::saveRefusal(const QString& path, const QString& reason)
 {
-    mApp.checkRunning();
-    Workbook& book = model();
-    auto refuse = [&](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("The workbook cannot be saved as \"%1\": %2.").arg(path, reason));
-    };
+    return SpreadsheetError(QStringLiteral("The workbook cannot be saved as \"%1\": %2.").arg(path, reason));
+}
+
+void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<void(const QString&)>& write)
+{
     const QFileInfo target(path);
     if (path.isEmpty() || target.fileName().isEmpty())
-        throw refuse(QStringLiteral("no file name was given"));
+        throw saveRefusal(path, QStringLiteral("no file name was given"));
     if (!target.absoluteDir().exists())
-        throw refuse(QStringLiteral("the folder does not exist"));
+        throw saveRefusal(path, QStringLiteral("the folder does not exist"));
     if (target.isDir())
-        throw refuse(QStringLiteral("a folder has that name"));
-
-    RecalculateWorkbook(book);
-    CompoundFile file;
-    file.others = mFile.others;
-    file.classId = mFile.classId;
-    try {
-        file.workbook = WriteWorkbookStream(book);
-    } catch (const std::bad_alloc&) {
-        throw refuse(QStringLiteral("there is not enough memory"));
-    }
+        throw saveRefusal(path, QStringLiteral("a folder has that name"));
 
     // Written beside the target and renamed into place, so a failure leaves no half-written file.
     QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!temporary.open())
-        throw refuse(QStringLiteral("the folder cannot be written to (%1)").arg(temporary.errorString()));
+        throw saveRefusal(path, QStringLiteral("the folder cannot be written to (%1)").arg(temporary.errorString()));
     const QString temporaryPath = temporary.fileName();
     temporary.close();
     try {
-        WriteCompoundFile(temporaryPath, file);
+        write(temporaryPath);
     } catch (const CompoundFileError& e) {
-        throw refuse(reasonText(e));
+        throw saveRefusal(path, reasonText(e));
+    } catch (const UserFacingError& e) {
+        throw saveRefusal(path, e.description());
+    } catch (const std::bad_alloc&) {
+        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
     }
     QFile::setPermissions(temporaryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                                              | QFileDevice::ReadOther);
     if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    mPath = target.absoluteFilePath();
+        throw saveRefusal(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+void EmbeddedWorkbook::saveAs(const QString& path)
+{
+    mApp.checkRunning();
+    Workbook& book = model();
+    RecalculateWorkbook(book);
+    CompoundFile file;
+    file.others = mFile.others;
+    file.classId = mFile.classId;
+    writeInPlace(path, [&](const QString& temporary) {
+        file.workbook = WriteWorkbookStream(book);
+        WriteCompoundFile(temporary, file);
+    });
+    mPath = QFileInfo(path).absoluteFilePath();
+}
+
+QStringList EmbeddedWorkbook::exportAs(const QString& path, WorkbookFormat format)
+{
+    if (format == WorkbookFormat::Xls) {
+        saveAs(path);
+        return {};
+    }
+    mApp.checkRunning();
+    Workbook& book = model();
+    RecalculateWorkbook(book);
+    QStringList losses;
+    writeInPlace(path, [&](const QString& temporary) {
+        if (format == WorkbookFormat::Pdf)
+            WriteWorkbookPdf(book, temporary, mApp.locale());
+        else
+            losses = WriteWorkbookXlsx(book, temporary, hasMacroProject());
+    });
+    return losses;
+}
+
+bool EmbeddedWorkbook::hasMacroProject() const
+{
+    return std::any_of(mFile.others.begin(), mFile.others.end(), [](const CompoundEntry& entry) {
+        return entry.name == "_VBA_PROJECT_CUR" || entry.name == "_VBA_PROJECT";
+    });
 }
 
 void EmbeddedWorkbook::close()

@@ -7,6 +7,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -73,6 +75,7 @@ public:
     SpreadsheetSheet& sheet(int n) override;
     SpreadsheetSheet& activeSheet() override;
     void saveAs(const QString& path) override;
+    QStringList exportAs(const QString& path, WorkbookFormat format) override;
     void close() override;
 
     bool isOpen() const { return mOpen; }
@@ -83,6 +86,11 @@ public:
     const QString& path() const { return mPath; }
 
 private:
+    static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
+    // Runs write on a file beside path and renames it into place once it succeeded.
+    static void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
+    bool hasMacroProject() const;
+
     EmbeddedSpreadsheetApp& mApp;
     QString mPath;
     CompoundFile mFile; // the other streams of the file, written back on saving

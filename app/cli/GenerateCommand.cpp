@@ -2,6 +2,7 @@
 
 #include "generate/GiftSheet.h"
 #include "generate/SheetPicture.h"
+#include "generate/WorkbookExport.h"
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/Files.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -33,12 +36,12 @@ void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& l
 }
 
 // A name beside the target, so the finished file can be renamed into place.
-QString partialPath(const QString& target)
+QString partialPath(const QString& target, WorkbookFormat format)
 {
     const QFileInfo info(target);
     for (int i = 0;; ++i) {
         const QString candidate = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.part.xls").arg(info.fileName()).arg(i));
+            QStringLiteral(".%1.%2.part.%3").arg(info.fileName()).arg(i).arg(FormatName(format)));
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
@@ -55,18 +58,41 @@ void quitQuietly(std::unique_ptr<SpreadsheetApp>& app)
     app.reset();
 }
 
+// The format the options ask for; nullopt after telling why none fits.
+std::optional<WorkbookFormat> chosenFormat(const GenerateOptions& options, QTextStream& err)
+{
+    if (!options.format.isEmpty()) {
+        const auto named = FormatFromName(options.format);
+        if (!named)
+            err << "Unknown format \"" << options.format << "\": use --format xls, xlsx or pdf.\n";
+        return named;
+    }
+    const auto byExtension = FormatFromPath(options.outputPath);
+    if (!byExtension)
+        err << "Cannot tell the format of " << options.outputPath
+            << " from its extension: name it .xls, .xlsx or .pdf, or add --format xls|xlsx|pdf.\n";
+    return byExtension;
+}
+
 } // namespace
 
 int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreadsheets, Clipboard& clipboard,
                     SettingsStore& store, QTextStream& err)
 {
     if (options.outputPath.isEmpty()) {
-        err << "generate needs --output OUT.xls\n";
+        err << "generate needs --output OUT.xls, OUT.xlsx or OUT.pdf\n";
         return 2;
     }
     const QString templatePath =
         options.templatePath.isEmpty() ? JoinPath(ProgramFolder(), QStringLiteral("xmas.xlt")) : options.templatePath;
-    const QString partial = partialPath(options.outputPath);
+    const std::optional<WorkbookFormat> format = chosenFormat(options, err);
+    if (!format)
+        return 2;
+    // The .xls workbook is always made: the picture is taken from it, the other formats from
+    // the same workbook.
+    const QString partial = partialPath(options.outputPath, WorkbookFormat::Xls);
+    const QString exported = *format == WorkbookFormat::Xls ? partial : partialPath(options.outputPath, *format);
+    QStringList losses;
     std::unique_ptr<SpreadsheetApp> app;
     std::unique_ptr<SpreadsheetApp> second;
     try {
@@ -80,6 +106,8 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
         app->selectRange(QStringLiteral("B6"));
         app->sheet(1).select();
         workbook.saveAs(partial);
+        if (*format != WorkbookFormat::Xls)
+            losses = workbook.exportAs(exported, *format);
         workbook.close();
         quitQuietly(app);
         if (!options.picturePath.isEmpty()) {
@@ -88,14 +116,19 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
                 throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
             quitQuietly(second);
         }
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(options.outputPath).constData()) != 0)
+        if (std::rename(QFile::encodeName(exported).constData(), QFile::encodeName(options.outputPath).constData()) != 0)
             throw UserFacingError(QStringLiteral("Cannot write %1: %2")
                                       .arg(options.outputPath, QString::fromLocal8Bit(std::strerror(errno))));
+        if (exported != partial)
+            DeleteFileQuietly(partial);
+        if (!losses.isEmpty())
+            err << "Warning: " << LossesWarning(options.outputPath, losses) << "\n";
         return 0;
     } catch (...) {
         quitQuietly(app);
         quitQuietly(second);
         DeleteFileQuietly(partial);
+        DeleteFileQuietly(exported);
         err << "Cannot generate " << options.outputPath << ": " << DescribeFailure(std::current_exception()) << "\n";
         return 1;
     }

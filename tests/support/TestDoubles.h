@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QPageLayout>
+
 #include <QMap>
 #include <QStringList>
 
@@ -41,11 +43,24 @@ public:
 // Answers the save dialog from a queue (cancel when empty) and records the requests.
 class FakeFileDialogs final : public FileDialogs {
 public:
-    QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName) override;
+    QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
+                            QString* selectedFilter = nullptr) override;
 
     std::deque<QString> answers;
+    // The filter chosen with each answer; without one, the first filter offered.
+    std::deque<QString> chosenFilters;
     QStringList titles;
     QStringList filters;
+};
+
+// Answers the print dialog: prints into a PDF file when `pdfPath` is set, else declines.
+class FakePrintDialogs final : public PrintDialogs {
+public:
+    bool askPrint(QPrinter& printer) override;
+
+    QString pdfPath;
+    int shown = 0;
+    QPageLayout layoutShown; // the paper and orientation the dialog opened with
 };
 
 // A clock the test moves by hand.
@@ -70,7 +85,7 @@ public:
 // All doubles together.
 class FakePlatform {
 public:
-    FakePlatform() : mPlatform{settings, messages, dialogs, clock, random, clipboard, desktop} {}
+    FakePlatform() : mPlatform{settings, messages, dialogs, clock, random, clipboard, desktop, printing} {}
     Platform& platform() { return mPlatform; }
 
     MemorySettingsStore settings;
@@ -80,6 +95,7 @@ public:
     StdRandomSource random;
     PrivateClipboard clipboard;
     FakeDesktopServices desktop;
+    FakePrintDialogs printing;
 
 private:
     Platform mPlatform;

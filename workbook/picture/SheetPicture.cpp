@@ -201,6 +201,19 @@ void PaintBorders(QPainter& painter, const SheetLayout& layout, const SheetGeome
 
 } // namespace
 
+void PaintSheetLayout(QPainter& painter, const SheetLayout& layout)
+{
+    const SheetGeometry geometry(layout);
+    StyleFonts fonts(layout);
+    const std::vector<TextPlacement> texts = PlaceTexts(layout, geometry, fonts);
+    if (layout.showGridLines)
+        PaintGrid(painter, layout, geometry, texts);
+    PaintFills(painter, layout, geometry);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PaintTexts(painter, layout, texts, fonts);
+    PaintBorders(painter, layout, geometry);
+}
+
 QImage RenderSheetPicture(const SheetLayout& layout)
 {
     const SheetGeometry geometry(layout);
@@ -217,16 +230,8 @@ QImage RenderSheetPicture(const SheetLayout& layout)
     image.setDotsPerMeterY(kDotsPerMeterAt96Dpi);
     image.fill(Qt::white);
 
-    StyleFonts fonts(layout);
-    const std::vector<TextPlacement> texts = PlaceTexts(layout, geometry, fonts);
-
     QPainter painter(&image);
-    if (layout.showGridLines)
-        PaintGrid(painter, layout, geometry, texts);
-    PaintFills(painter, layout, geometry);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    PaintTexts(painter, layout, texts, fonts);
-    PaintBorders(painter, layout, geometry);
+    PaintSheetLayout(painter, layout);
     painter.end();
     return image;
 }

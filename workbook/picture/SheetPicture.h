@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+class QPainter;
+
 namespace quorvel::workbook {
 
 // The largest picture drawn, in pixels along either side.
@@ -14,5 +16,9 @@ inline constexpr int kMaxPictureSide = 32767;
 // drawn once, borders over the grid. Throws UserFacingError when the picture would be larger
 // than kMaxPictureSide along a side.
 QImage RenderSheetPicture(const SheetLayout& layout);
+
+// The same drawing into any painter, in the layout's pixels (the painter's transform scales
+// them): a picture, a PDF page, a printed page. Text and lines stay text and lines.
+void PaintSheetLayout(QPainter& painter, const SheetLayout& layout);
 
 } // namespace quorvel::workbook
