@@ -16,7 +16,7 @@ void ResultsPrinter::PrintResults(const QString& excelFile)
         PrivateClipboard clipboard;
         workbook::EmbeddedSpreadsheetApp app(clipboard);
         auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(excelFile));
-        const std::vector<workbook::SheetPage> pages = workbook::WorkbookPages(book.model(), app.locale());
+        const std::vector<workbook::SheetPage> pages = workbook::ActiveSheetPages(book.model(), app.locale());
         if (pages.empty())
             throw UserFacingError(QStringLiteral("The sheet has nothing to print."));
 

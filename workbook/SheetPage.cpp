@@ -70,37 +70,34 @@ QPageLayout SheetPage::paperLayout() const
     return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
 }
 
-std::vector<SheetPage> WorkbookPages(const Workbook& book, const QLocale& locale)
+std::vector<SheetPage> ActiveSheetPages(const Workbook& book, const QLocale& locale)
 {
-    std::vector<SheetPage> pages;
-    for (std::size_t i = 0; i < book.sheets.size(); ++i) {
-        const Sheet& sheet = *book.sheets[i];
-        if (sheet.kind != Sheet::Kind::Worksheet || sheet.visibility != 0)
-            continue;
-        const auto range = PrintedRange(book, int(i));
-        if (!range)
-            continue;
-        const PrintSetup setup = ReadPrintSetup(sheet);
-        SheetPage page;
-        page.sheetIndex = int(i);
-        page.paper = PaperOf(setup.paper);
-        page.orientation = setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
-        page.marginsInches = QMarginsF(Margin(sheet, rec::LeftMargin, kDefaultSideMargin),
-                                       Margin(sheet, rec::TopMargin, kDefaultTopMargin),
-                                       Margin(sheet, rec::RightMargin, kDefaultSideMargin),
-                                       Margin(sheet, rec::BottomMargin, kDefaultTopMargin));
-        page.fitToPage = FitToPage(sheet);
-        page.fitWidth = setup.fitWidth;
-        page.fitHeight = setup.fitHeight;
-        page.scale = std::clamp(setup.scale, std::uint16_t(10), std::uint16_t(400)) / 100.0;
-        page.centreHorizontally = Flag(sheet, rec::HCenter);
-        page.centreVertically = Flag(sheet, rec::VCenter);
-        page.cells = LayoutSheetRange(book, sheet, *range, locale);
-        // Paper shows grid lines only when the sheet asks to print them.
-        page.cells.showGridLines = Flag(sheet, rec::PrintGridlines);
-        pages.push_back(std::move(page));
-    }
-    return pages;
+    if (book.activeSheet < 0 || std::size_t(book.activeSheet) >= book.sheets.size())
+        return {};
+    const int i = book.activeSheet;
+    const Sheet& sheet = *book.sheets[std::size_t(i)];
+    const auto range = PrintedRange(book, i);
+    if (sheet.kind != Sheet::Kind::Worksheet || !range)
+        return {};
+    const PrintSetup setup = ReadPrintSetup(sheet);
+    SheetPage page;
+    page.sheetIndex = i;
+    page.paper = PaperOf(setup.paper);
+    page.orientation = setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    page.marginsInches = QMarginsF(Margin(sheet, rec::LeftMargin, kDefaultSideMargin),
+                                   Margin(sheet, rec::TopMargin, kDefaultTopMargin),
+                                   Margin(sheet, rec::RightMargin, kDefaultSideMargin),
+                                   Margin(sheet, rec::BottomMargin, kDefaultTopMargin));
+    page.fitToPage = FitToPage(sheet);
+    page.fitWidth = setup.fitWidth;
+    page.fitHeight = setup.fitHeight;
+    page.scale = std::clamp(setup.scale, std::uint16_t(10), std::uint16_t(400)) / 100.0;
+    page.centreHorizontally = Flag(sheet, rec::HCenter);
+    page.centreVertically = Flag(sheet, rec::VCenter);
+    page.cells = LayoutSheetRange(book, sheet, *range, locale);
+    // Paper shows grid lines only when the sheet asks to print them.
+    page.cells.showGridLines = Flag(sheet, rec::PrintGridlines);
+    return {std::move(page)};
 }
 
 void PaintSheetPage(QPainter& painter, const SheetPage& page, const QSizeF& paper, int resolution)

@@ -35,9 +35,10 @@ struct SheetPage {
     QPageLayout paperLayout() const;
 };
 
-// The pages of the workbook's visible worksheets, in order; a sheet without cells or print
-// area prints nothing. Throws UserFacingError for a print area too large to draw.
-std::vector<SheetPage> WorkbookPages(const Workbook& book, const QLocale& locale = UserLocale());
+// The pages printed of the workbook: its active sheet, the one the preview shows (none when it
+// is not a worksheet or holds neither cells nor a print area). Throws UserFacingError for a
+// print area too large to draw.
+std::vector<SheetPage> ActiveSheetPages(const Workbook& book, const QLocale& locale = UserLocale());
 
 // Draws the page's cells on a painter whose device is the whole paper (origin at its top-left
 // corner) at `resolution` dots per inch, inside the page's margins: fitted to one page, never

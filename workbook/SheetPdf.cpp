@@ -45,7 +45,7 @@ void PaintWorkbookPages(QPagedPaintDevice& device, const std::vector<SheetPage>&
 
 void WriteWorkbookPdf(const Workbook& book, const QString& path, const QLocale& locale)
 {
-    const std::vector<SheetPage> pages = WorkbookPages(book, locale);
+    const std::vector<SheetPage> pages = ActiveSheetPages(book, locale);
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw UserFacingError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

@@ -418,6 +418,10 @@ private:
                 text.append(QChar(wide ? U16(b, at) : b[at]));
             }
         }
+        // Without a section code the text is centred, as Excel reads it; readers want the code.
+        if (!text.isEmpty() && !text.startsWith(QLatin1String("&L")) && !text.startsWith(QLatin1String("&C"))
+            && !text.startsWith(QLatin1String("&R")))
+            text.prepend(QLatin1String("&C"));
         // A margin of 0 reads as "unset" to the writer; the smallest margin it keeps stands in.
         lxw_header_footer_options options{};
         options.margin = std::max(margin, 0.0001);

@@ -271,7 +271,7 @@ TEST_F(MainWindow, StartsWithTheStoredListsAndTheStartUpScreenBeforeTheWindow)
     folder.writeSplashPicture(QStringLiteral("holly.png"), QSize(200, 100));
     test::SteppingClock clock(0.5);
     Platform services{platform.settings, platform.messages, platform.dialogs, clock,
-                      platform.random,   platform.clipboard, platform.desktop};
+                      platform.random,   platform.clipboard, platform.desktop, platform.printing};
     GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
     FakeGeneration generation;
     SkinFramework skin;

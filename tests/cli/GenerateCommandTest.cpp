@@ -103,3 +103,32 @@ TEST_F(GenerateFixture, BadListOrEmptySheetPictureIsRefused)
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xls")));
     EXPECT_EQ(GenerateCommand({}, spreadsheet, clipboard, store, errStream), 2);
 }
+
+TEST_F(GenerateFixture, AnUnknownExtensionIsRefusedBeforeAnythingIsWritten)
+{
+    for (const char* output : {"out.txt", "out", "out.xlsm"}) {
+        SCOPED_TRACE(output);
+        err.clear();
+        spreadsheet.calls.clear();
+        EXPECT_EQ(generate(dir.filePath(output)), 2);
+        EXPECT_TRUE(err.contains("Cannot tell the format of")) << err.toStdString();
+        EXPECT_TRUE(err.contains("--format")) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(output)));
+        EXPECT_TRUE(spreadsheet.calls.isEmpty());
+    }
+    GenerateOptions options{dir.filePath("list.json"), dir.filePath("out.xls"), dir.filePath("xmas.xlt"), {}, "docx"};
+    EXPECT_EQ(GenerateCommand(options, spreadsheet, clipboard, store, errStream), 2);
+    errStream.flush();
+    EXPECT_TRUE(err.contains("Unknown format \"docx\"")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.xls")));
+}
+
+TEST_F(GenerateFixture, AFormatTheSpreadsheetCannotWriteIsToldAndLeavesNothing)
+{
+    // The recording spreadsheet has no PDF export: the failure is told and no part file stays.
+    EXPECT_EQ(generate(dir.filePath("out.pdf")), 1);
+    EXPECT_TRUE(err.contains("cannot write pdf files")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.pdf")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.part.*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(spreadsheet.instancesAlive, 0);
+}

@@ -93,7 +93,7 @@ TEST_F(RunFixture, DigitsOfOneNameAreSeededFromTheClockAndDiffer)
     SystemClock clock;
     Platform platform = fake.platform();
     Platform withClock{platform.settings, platform.messages, platform.dialogs, clock, platform.random,
-                       platform.clipboard, platform.desktop};
+                       platform.clipboard, platform.desktop, platform.printing};
     for (int i = 0; i < 5; ++i) {
         GenerationRun realClockRun(spreadsheet, withClock, lists, mainWindow, preview,
                                    GenerationPaths{program.filePath("xmas.xlt"), temp.path()});
@@ -131,7 +131,7 @@ TEST_F(RunFixture, ExistingNameIsDrawnAgain)
     random.draws = &draws;
     Platform platform = fake.platform();
     Platform counted{platform.settings, platform.messages, platform.dialogs, platform.clock, random,
-                     platform.clipboard, platform.desktop};
+                     platform.clipboard, platform.desktop, platform.printing};
     GenerationRun again(spreadsheet, counted, lists, mainWindow, preview,
                         GenerationPaths{program.filePath("xmas.xlt"), temp.path()});
     again.GenerateReport0();

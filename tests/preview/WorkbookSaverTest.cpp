@@ -25,11 +25,28 @@ void WriteAll(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// Writes "written as <format>" and records what it was asked.
+class FakeExporter final : public WorkbookExporter {
+public:
+    QStringList exportWorkbook(const QString& source, const QString& target, WorkbookFormat format) override
+    {
+        calls.append(FormatName(format) + QStringLiteral(" from ") + source);
+        if (!failure.isEmpty())
+            throw UserFacingError(failure);
+        WriteAll(target, "written as " + FormatName(format).toLatin1());
+        return losses;
+    }
+    QStringList calls;
+    QStringList losses;
+    QString failure;
+};
+
 class WorkbookSaverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        saver.setExporter(&exporter);
         // Bytes of every value, large enough to take several read blocks.
         for (int i = 0; i < 200000; ++i)
             workbookBytes.append(static_cast<char>((i * 7 + i / 256) & 0xFF));
@@ -49,6 +66,7 @@ protected:
     QByteArray workbookBytes;
     QString temporaryWorkbook;
     test::FakePlatform fakes;
+    FakeExporter exporter;
     WorkbookSaver saver{fakes.dialogs, fakes.messages};
 };
 
@@ -56,7 +74,8 @@ TEST_F(WorkbookSaverTest, CancellingCopiesNothingAndSaysDone)
 {
     Save(QString());
     ASSERT_EQ(fakes.dialogs.titles, QStringList{QStringLiteral("Save File")});
-    EXPECT_EQ(fakes.dialogs.filters, QStringList{QStringLiteral("Excel Files (*.xls)")});
+    EXPECT_EQ(fakes.dialogs.filters,
+              QStringList{QStringLiteral("Excel Files (*.xls);;Excel Workbook (*.xlsx);;PDF (*.pdf)")});
     ASSERT_EQ(fakes.messages.shown.size(), 1u);
     EXPECT_EQ(fakes.messages.shown[0].text, QStringLiteral("Done."));
     EXPECT_EQ(fakes.messages.shown[0].title, QStringLiteral("Quorvel"));
@@ -74,12 +93,91 @@ TEST_F(WorkbookSaverTest, ANewFileGetsAnExactCopyWithoutAQuestion)
     EXPECT_EQ(ReadAll(temporaryWorkbook), workbookBytes);
 }
 
-TEST_F(WorkbookSaverTest, NoExtensionIsAdded)
+TEST_F(WorkbookSaverTest, ANameWithoutExtensionGetsTheFirstFiltersExtension)
 {
-    const QString target = folder.filePath(QStringLiteral("gifts"));
+    const QString typed = folder.filePath(QStringLiteral("gifts"));
+    Save(typed);
+    EXPECT_EQ(ReadAll(typed + QStringLiteral(".xls")), workbookBytes);
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_TRUE(exporter.calls.isEmpty());
+}
+
+TEST_F(WorkbookSaverTest, TheTypedExtensionOrElseTheChosenFilterDecidesTheFormat)
+{
+    struct Case {
+        const char* typed;
+        const char* filter;
+        const char* written;
+        const char* format; // empty: the .xls copied byte for byte
+    };
+    const Case cases[] = {
+        {"a", "PDF (*.pdf)", "a.pdf", "pdf"},
+        {"b", "Excel Workbook (*.xlsx)", "b.xlsx", "xlsx"},
+        {"c.xlsx", "Excel Files (*.xls)", "c.xlsx", "xlsx"},
+        {"d.PDF", "Excel Workbook (*.xlsx)", "d.PDF", "pdf"},
+        {"e.xls", "PDF (*.pdf)", "e.xls", ""},
+        {"f.2026", "PDF (*.pdf)", "f.2026.pdf", "pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        exporter.calls.clear();
+        fakes.messages.shown.clear();
+        fakes.dialogs.chosenFilters.push_back(QString::fromLatin1(c.filter));
+        Save(folder.filePath(QString::fromLatin1(c.typed)));
+        const QString written = folder.filePath(QString::fromLatin1(c.written));
+        EXPECT_EQ(fakes.messages.texts(), QStringList{QStringLiteral("Done.")});
+        if (QByteArray(c.format).isEmpty()) {
+            EXPECT_EQ(ReadAll(written), workbookBytes);
+            EXPECT_TRUE(exporter.calls.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(exporter.calls.size(), 1);
+        EXPECT_EQ(exporter.calls[0], QString::fromLatin1(c.format) + QStringLiteral(" from ") + temporaryWorkbook);
+        EXPECT_EQ(ReadAll(written), QByteArray("written as ") + c.format);
+    }
+    // The exporter's own file went to the temporary folder and was put in place from there.
+    EXPECT_FALSE(FolderEntries().join(QLatin1Char(' ')).contains(QStringLiteral("quorvel-")));
+}
+
+TEST_F(WorkbookSaverTest, AnOtherFormatAsksBeforeOverwritingTheNameWithItsExtension)
+{
+    const QString typed = folder.filePath(QStringLiteral("gifts"));
+    WriteAll(typed + QStringLiteral(".pdf"), "old");
+    fakes.dialogs.chosenFilters.push_back(QStringLiteral("PDF (*.pdf)"));
+    fakes.messages.answers.push_back(MessageAnswer::No);
+    Save(typed);
+    EXPECT_EQ(fakes.messages.texts(),
+              (QStringList{WorkbookSaver::OverwriteQuestion(typed + QStringLiteral(".pdf")), QStringLiteral("Done.")}));
+    EXPECT_EQ(ReadAll(typed + QStringLiteral(".pdf")), "old");
+    EXPECT_TRUE(exporter.calls.isEmpty());
+}
+
+TEST_F(WorkbookSaverTest, WhatTheFormatCannotHoldIsListedBeforeDone)
+{
+    exporter.losses = {QStringLiteral("charts on sheet \"Xmas\""), QStringLiteral("cell comments on sheet \"Xmas\"")};
+    const QString target = folder.filePath(QStringLiteral("gifts.xlsx"));
     Save(target);
-    EXPECT_EQ(ReadAll(target), workbookBytes);
-    EXPECT_FALSE(QFile::exists(target + QStringLiteral(".xls")));
+    ASSERT_EQ(fakes.messages.shown.size(), 2u);
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Warning);
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains(QStringLiteral("charts on sheet \"Xmas\"")));
+    EXPECT_TRUE(fakes.messages.shown[0].text.contains(QStringLiteral("cell comments on sheet \"Xmas\"")));
+    EXPECT_TRUE(fakes.messages.shown[0].text.startsWith(target));
+    EXPECT_EQ(fakes.messages.shown[1].text, QStringLiteral("Done."));
+}
+
+TEST_F(WorkbookSaverTest, AFailedExportKeepsTheOldFileAndIsReportedAtLine130)
+{
+    const QString target = folder.filePath(QStringLiteral("gifts.pdf"));
+    WriteAll(target, "old");
+    exporter.failure = QStringLiteral("The office fell over");
+    fakes.messages.answers.push_back(MessageAnswer::Yes);
+    Save(target);
+    const QStringList texts = fakes.messages.texts();
+    ASSERT_EQ(texts.size(), 3);
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("The office fell over"))) << texts[1].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral(" at line 130")));
+    EXPECT_EQ(texts[2], QStringLiteral("Done."));
+    EXPECT_EQ(ReadAll(target), "old");
 }
 
 TEST_F(WorkbookSaverTest, SavingTwiceGivesTwoIdenticalFilesAndKeepsTheTemporaryWorkbook)
