@@ -1,5 +1,6 @@
 #include "EmbeddedSpreadsheet.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NumberText.h"
 #include "workbook/BiffReader.h"
 #include "workbook/BiffWriter.h"
@@ -12,7 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cerrno>
@@ -309,14 +310,14 @@ void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<voi
     if (target.isDir())
         throw saveRefusal(path, QStringLiteral("a folder has that name"));
 
-    // Written beside the target and renamed into place, so a failure leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open())
-        throw saveRefusal(path, QStringLiteral("the folder cannot be written to (%1)").arg(temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
+    // The writers make a file of their own in a scratch folder; its bytes then take the target's
+    // place in one checked step, so a failure leaves no half-written file.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw saveRefusal(path, QStringLiteral("no scratch folder can be made (%1)").arg(scratch.errorString()));
+    const QString written = scratch.filePath(QStringLiteral("workbook"));
     try {
-        write(temporaryPath);
+        write(written);
     } catch (const CompoundFileError& e) {
         throw saveRefusal(path, reasonText(e));
     } catch (const UserFacingError& e) {
@@ -324,10 +325,11 @@ void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<voi
     } catch (const std::bad_alloc&) {
         throw saveRefusal(path, QStringLiteral("there is not enough memory"));
     }
-    QFile::setPermissions(temporaryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                             | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw saveRefusal(path, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        throw saveRefusal(path, file.errorString());
+    if (const FileWriteResult result = WriteFileAtomically(target.absoluteFilePath(), file.readAll()); !result)
+        throw SpreadsheetError(result.error);
 }
 
 void EmbeddedWorkbook::saveAs(const QString& path)

@@ -87,7 +87,7 @@ public:
 
 private:
     static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
-    // Runs write on a file beside path and renames it into place once it succeeded.
+    // Runs write on a scratch file and puts its bytes at path once it succeeded.
     static void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
     bool hasMacroProject() const;
 

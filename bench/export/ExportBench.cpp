@@ -13,9 +13,8 @@ namespace {
 
 using namespace quorvel;
 
-GiftList FullLists()
+void FillFullLists(GiftList& lists)
 {
-    GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
     for (GiftCategory category : kGiftCategories) {
         std::vector<GiftEntry> entries;
         for (int i = 0; i < GiftList::kMaxEntries; ++i)
@@ -24,12 +23,12 @@ GiftList FullLists()
                                         QStringLiteral("p%1@example.com").arg(i)});
         lists.replaceEntries(category, entries);
     }
-    return lists;
 }
 
 void BM_Export(benchmark::State& state, WorkbookFormat format)
 {
-    const GiftList lists = FullLists();
+    GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
+    FillFullLists(lists);
     QTemporaryDir folder;
     PrivateClipboard clipboard;
     workbook::EmbeddedSpreadsheetProvider provider(clipboard);
