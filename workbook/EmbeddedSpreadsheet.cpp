@@ -6,6 +6,7 @@
 #include "workbook/CellAddress.h"
 #include "workbook/PageSettings.h"
 #include "workbook/SheetEditing.h"
+#include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include <QDir>
@@ -227,7 +228,11 @@ void EmbeddedSheet::copyUsedRangePicture()
     mBook.app().checkRunning();
     // The picture shows what the cells hold now, formulas included.
     RecalculateWorkbook(mBook.model());
-    mBook.app().clipboard().setImage(RenderUsedRange(mBook.model(), model(), mBook.app().locale()));
+    // Beside the image, the drawing itself, as a spreadsheet's metafile: it draws sharp at any scale.
+    const std::shared_ptr<const SheetDrawing> drawing = DrawUsedRange(mBook.model(), model(), mBook.app().locale());
+    const QImage image = RenderSheetPicture(*drawing);
+    mBook.app().clipboard().setImage(image);
+    mBook.app().clipboard().setDrawing(drawing);
 }
 
 // ---- workbook ----

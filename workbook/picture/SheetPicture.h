@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetDrawing.h"
 #include "SheetLayout.h"
 
 #include <QImage>
@@ -9,10 +10,9 @@ namespace quorvel::workbook {
 // The largest picture drawn, in pixels along either side.
 inline constexpr int kMaxPictureSide = 32767;
 
-// Draws the cells as a spreadsheet shows them on screen at 100 %: grid lines where the sheet
-// shows them, fills, text (spilling into empty neighbours, wrapped, clipped), merged areas
-// drawn once, borders over the grid. Throws UserFacingError when the picture would be larger
-// than kMaxPictureSide along a side.
+// The cells drawn into an image at 100 % (see SheetDrawing). Throws UserFacingError when the
+// picture would be larger than kMaxPictureSide along a side.
+QImage RenderSheetPicture(const SheetDrawing& drawing);
 QImage RenderSheetPicture(const SheetLayout& layout);
 
 } // namespace quorvel::workbook
