@@ -224,6 +224,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 align = HorizontalAlignment::Center;
             }
             const QRect baseRect = geometry.interior(base);
+            int shift = 0; // moves a centred part of a long text to where the whole text puts it
             const int room = baseRect.width() - 2 * kTextPadding - style.indentPixels;
 
             if (style.rotation != 0 || style.stacked) {
@@ -241,9 +242,11 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 p.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
                 if (p.text.size() > kLongText && !style.shrinkToFit) {
                     const bool spills = !merged && cell.kind == Kind::Text && align != HorizontalAlignment::Fill;
-                    p.text = VisibleLine(p.text, fonts.metrics(cell.style),
-                                         WidestReach(layout, geometry, align, spills, base),
-                                         EndInView(align, p.text.isRightToLeft()));
+                    VisiblePart part = VisibleLine(p.text, fonts.font(cell.style),
+                                                   WidestReach(layout, geometry, align, spills, base),
+                                                   EndInView(align, p.text.isRightToLeft()));
+                    p.text = std::move(part.text);
+                    shift = part.shift;
                 }
                 const int width = fonts.textWidth(cell.style, p.text);
                 if (align == HorizontalAlignment::Fill) {
@@ -266,7 +269,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 textRect.setLeft(textRect.left() + style.indentPixels);
             else if (align == HorizontalAlignment::Right)
                 textRect.setRight(textRect.right() - style.indentPixels);
-            p.textRect = textRect;
+            p.textRect = textRect.translated(shift, 0);
             p.clip = geometry.interior(CellRange{area.firstRow, area.lastRow, p.span.firstColumn, p.span.lastColumn});
             placements.push_back(std::move(p));
         }

@@ -1,5 +1,7 @@
 #include "VisibleText.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -37,22 +39,24 @@ QString Tail(const QString& text, int count)
 
 } // namespace
 
-QString VisibleLine(const QString& text, const QFontMetrics& metrics, int reach, TextEnd end)
+VisiblePart VisibleLine(const QString& text, const QFont& font, int reach, TextEnd end)
 {
+    const QFontMetrics metrics(font);
     const int size = int(text.size());
     switch (end) {
     case TextEnd::Start:
-        return Head(text, GrowUntil(size, [&](int n) { return metrics.horizontalAdvance(Head(text, n)) > reach; }));
+        return {Head(text, GrowUntil(size, [&](int n) { return metrics.horizontalAdvance(Head(text, n)) > reach; }))};
     case TextEnd::End:
-        return Tail(text, GrowUntil(size, [&](int n) { return metrics.horizontalAdvance(Tail(text, n)) > reach; }));
+        return {Tail(text, GrowUntil(size, [&](int n) { return metrics.horizontalAdvance(Tail(text, n)) > reach; }))};
     case TextEnd::Middle:
         break;
     }
-    // Centred: the middle by width, found from the characters' own advances.
-    std::vector<int> ends(std::size_t(size) + 1, 0);
+    // Centred: the middle by width, found from the characters' own advances (to a pixel).
+    const QFontMetricsF exact(font);
+    std::vector<qreal> ends(std::size_t(size) + 1, 0);
     for (int i = 0; i < size; ++i)
-        ends[i + 1] = ends[i] + metrics.horizontalAdvance(text.at(i));
-    const int middle = ends.back() / 2;
+        ends[i + 1] = ends[i] + exact.horizontalAdvance(text.at(i));
+    const qreal middle = ends.back() / 2;
     const auto from = std::lower_bound(ends.begin(), ends.end(), middle - reach) - ends.begin();
     const auto to = std::upper_bound(ends.begin(), ends.end(), middle + reach) - ends.begin();
     int first = std::max(0, int(from) - 1);
@@ -61,7 +65,10 @@ QString VisibleLine(const QString& text, const QFontMetrics& metrics, int reach,
         --first;
     if (last < size && text.at(last - 1).isHighSurrogate())
         ++last;
-    return text.mid(first, last - first);
+    // The part's middle lies beside the whole text's middle by half the difference of what was
+    // cut at either end; right-to-left, the start is on the right.
+    const int offCentre = qRound((ends[first] + ends[last] - ends.back()) / 2);
+    return {text.mid(first, last - first), text.isRightToLeft() ? -offCentre : offCentre};
 }
 
 QString VisibleWrappedStart(const QString& text, const QFontMetrics& metrics, int width, int height)

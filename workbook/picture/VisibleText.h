@@ -13,9 +13,15 @@ inline constexpr int kLongText = 1000;
 // to (its start for left-aligned left-to-right text) or its middle when centred.
 enum class TextEnd { Start, End, Middle };
 
+struct VisiblePart {
+    QString text;
+    // How far the part, centred, must move to stand where it stands in the whole text.
+    int shift = 0;
+};
+
 // The part of a one-line text that fills at least `reach` pixels from `end` (each way from the
 // middle); the whole text when it is not longer. Surrogate pairs stay whole.
-QString VisibleLine(const QString& text, const QFontMetrics& metrics, int reach, TextEnd end);
+VisiblePart VisibleLine(const QString& text, const QFont& font, int reach, TextEnd end);
 
 // The start of a text wrapped at `width` pixels that fills at least `height` pixels.
 QString VisibleWrappedStart(const QString& text, const QFontMetrics& metrics, int width, int height);
