@@ -6,13 +6,25 @@
 
 namespace quorvel::workbook {
 
+QString PictureTooLarge(const QString& sheetName, long long width, long long height)
+{
+    const QString range = sheetName.isEmpty() ? QStringLiteral("The used range")
+                                              : QStringLiteral("The used range of sheet \"%1\"").arg(sheetName);
+    return QStringLiteral("%1 is too large for a picture (%2 x %3 pixels; at most %4 pixels along a side and "
+                          "%5 million in all are drawn).")
+        .arg(range)
+        .arg(width)
+        .arg(height)
+        .arg(kMaxPictureSide)
+        .arg(kMaxPictureArea / 1'000'000);
+}
+
 QImage RenderSheetPicture(const SheetDrawing& drawing)
 {
     const QSize size = drawing.size();
-    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-        throw UserFacingError(QStringLiteral("The used range is too large for a picture (%1 x %2 pixels).")
-                                  .arg(size.width())
-                                  .arg(size.height()));
+    if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide
+        || (long long)size.width() * size.height() > kMaxPictureArea)
+        throw UserFacingError(PictureTooLarge(QString(), size.width(), size.height()));
 
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
