@@ -2,6 +2,8 @@
 
 #include "TypedInput.h"
 
+#include "platform/FileCopy.h"
+#include "platform/Files.h"
 #include "platform/NumberText.h"
 
 #include <com/sun/star/awt/Size.hpp>
@@ -43,12 +45,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-
-#include <sys/stat.h>
 
 namespace quorvel::libreoffice {
 
@@ -584,8 +581,9 @@ void CalcWorkbook::saveAs(const QString& path)
         throw SpreadsheetError(what + QStringLiteral(": the folder does not exist."));
     if (target.isDir())
         throw SpreadsheetError(what + QStringLiteral(": a folder has that name."));
-    // Written beside the target and renamed over it, so a failed save leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".quorvel-save-XXXXXX.xls")));
+    // LibreOffice writes a private copy in the temporary folder; ours replaces the target whole
+    // or not at all, keeping the permissions of a file it replaces.
+    QTemporaryFile temporary(JoinPath(TemporaryFolder(), QStringLiteral("quorvel-save-XXXXXX.xls")));
     if (!temporary.open())
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
@@ -595,20 +593,8 @@ void CalcWorkbook::saveAs(const QString& path)
                          Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),
                                      Property("Overwrite", Any(true))}));
     });
-    // The temporary file is private; the workbook gets the permissions a new file gets (or keeps
-    // those of the file it replaces).
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0) {
-        ::chmod(temporaryName.constData(), existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temporaryName.constData(), 0666 & ~mask);
-    }
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw SpreadsheetError(what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (const FileWriteResult written = CopyFileAtomically(temporary.fileName(), path); !written)
+        throw SpreadsheetError(written.error);
 }
 
 void CalcWorkbook::close()
