@@ -2,9 +2,11 @@
 
 #include "GenerateCommand.h"
 #include "ListCommands.h"
+#include "QtOptions.h"
 #include "app/SpreadsheetChoice.h"
 #include "app/WindowsProgram.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
@@ -82,6 +84,17 @@ int runGenerate(const QCommandLineParser& parser, const Options& options, QTextS
     return GenerateCommand(generate, *spreadsheets, clipboard, store, err);
 }
 
+// --help-all lists Qt's own options too, which only a widget application knows; it needs no display.
+int ShowHelpAll(int argc, char* argv[], QCommandLineParser& parser)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    parser.process(app); // prints the help and ends the program
+    return 0;
+}
+
 // File names are the file system's bytes. Qt keeps paths as text and turns bytes that are not
 // UTF-8 into U+FFFD, so such a name would be written or read under another name: refused.
 bool IsUtf8(const char* argument)
@@ -110,7 +123,10 @@ int RunProgram(int argc, char* argv[])
     const Options options;
     QCommandLineParser parser;
     configure(parser, options);
-    const bool parsed = parser.parse(arguments);
+    // Qt's options (-style, -platform, -reverse, ...) are left to the application object.
+    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    if (parsed && parser.isSet(QStringLiteral("help-all")))
+        return ShowHelpAll(argc, argv, parser);
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
     QTextStream err(stderr);
@@ -122,10 +138,12 @@ int RunProgram(int argc, char* argv[])
             WindowsOptions windows;
             windows.showSplash = !parser.isSet(options.noSplash);
             windows.spreadsheet = parser.value(options.spreadsheet);
+            windows.platformNamed = NamesQtPlatform(arguments);
             return RunWindows(argc, argv, windows);
         }
         QCoreApplication app(argc, argv);
-        parser.process(app); // --help, --version and unknown options end here
+        // --help, --version and unknown options end here
+        parser.process(WithoutQtOptions(QCoreApplication::arguments()));
         if (command == QLatin1String("export-list") || command == QLatin1String("import-list"))
             return runListCommand(positional, err);
         err << "Unknown command \"" << command << "\" (quorvel --help).\n";
