@@ -1,7 +1,9 @@
 #include "CalcDocument.h"
 
+#include "SavedWrapFlags.h"
 #include "TypedInput.h"
 
+#include "workbook/CompoundFile.h"
 #include "workbook/input/TypedInput.h"
 
 #include "platform/NumberText.h"
@@ -672,6 +674,18 @@ void CalcWorkbook::saveAs(const QString& path)
                          Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),
                                      Property("Overwrite", Any(true))}));
     });
+    try {
+        ClearWrapTheDocumentDoesNotHave(temporary.fileName(), [&](int sheet, int row, int column) {
+            return UnoCall(what, [&] {
+                const Reference<css::beans::XPropertySet> cell(
+                    calcSheet(sheet + 1).uno()->getCellByPosition(column, row), UNO_QUERY_THROW);
+                return cell->getPropertyValue("IsTextWrapped").get<bool>();
+            });
+        });
+    } catch (const workbook::CompoundFileError& failure) {
+        throw SpreadsheetError(what + QStringLiteral(": the file LibreOffice wrote cannot be finished because ")
+                               + QString::fromStdString(failure.what()));
+    }
     // The temporary file is private; the workbook gets the permissions a new file gets (or keeps
     // those of the file it replaces).
     const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
