@@ -1,13 +1,17 @@
 #include "Form1.h"
 
+#include "BudgetDialog.h"
 #include "Splash.h"
+#include "TotalsLine.h"
 #include "app/shared/ApplySkin.h"
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
+#include "giftlist/Budgets.h"
 #include "giftlist/GiftList.h"
+#include "giftlist/GiftTotals.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
@@ -23,6 +27,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 
 namespace quorvel {
@@ -31,6 +36,8 @@ namespace {
 
 constexpr int kClientWidthTwips = 8040;
 constexpr int kClientHeightTwips = 7455;
+// The totals line below the lists adds one line to the designed height.
+constexpr int kTotalsLineTwips = 330;
 constexpr std::array<int, 5> kColumnWidthsTwips = {2000, 2500, 2500, 1500, 2500};
 
 QFont windowFont()
@@ -78,7 +85,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kTotalsLineTwips));
     setStyleSheet(QString::fromUtf8(kDesignStyleSheet));
     setMouseTracking(true);
     createControls();
@@ -156,6 +163,7 @@ void Form1::createControls()
     for (int i = 0; i < int(mListViews.size()); ++i)
         createListView(i);
     listViewTemp = mListViews[0];
+    createTotalsLine();
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
@@ -184,6 +192,35 @@ void Form1::createListView(int index)
     watchHover(view->header(), HoverArea::Plain);
     connect(view, &QTreeWidget::clicked, this, [this] { ListView_Click(); });
     mListViews[size_t(index)] = view;
+}
+
+void Form1::createTotalsLine()
+{
+    mTotals = new GiftTotals(mLists, this);
+    mTotalsLine = new TotalsLine(*mTotals, this);
+    mTotalsLine->setGeometry(TwipsRect(120, 7440, 7800, 300));
+    watchHover(mTotalsLine, HoverArea::PushButton); // clickable, so it shows the hand
+    connect(mTotalsLine, &TotalsLine::clicked, this, &Form1::openBudgets);
+    auto* budgetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(budgetKey, &QShortcut::activated, this, &Form1::openBudgets);
+}
+
+void Form1::openBudgets()
+{
+    if (auto* open = findChild<BudgetDialog*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new BudgetDialog(mTotals->budgets(), mLists.locale(), mPlatform.messages, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const Budgets budgets = dialog->budgets();
+        if (!StoreBudgets(budgets, mPlatform.settings))
+            mPlatform.messages.notify(QStringLiteral("The budgets could not be saved."));
+        mTotals->setBudgets(budgets);
+    });
+    dialog->open();
 }
 
 void Form1::setTabOrder()
@@ -242,6 +279,7 @@ void Form1::Form_Load()
             view->setColumnWidth(column, TwipsToPixels(kColumnWidthsTwips[size_t(column)]));
     }
     LoadGiftList(mLists, mPlatform.settings);
+    mTotals->setBudgets(LoadBudgets(mPlatform.settings, mLists.locale()));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
     mGeneration.CheckSpreadsheetInstalled();

@@ -23,7 +23,9 @@ class QTreeWidget;
 namespace quorvel {
 
 class GiftList;
+class GiftTotals;
 class ReportGeneration;
+class TotalsLine;
 class SkinFramework;
 class Splash;
 struct Platform;
@@ -70,6 +72,8 @@ private:
     void setTabOrder();
     void watchHover(QWidget* widget, HoverArea area);
     void connectModel();
+    void createTotalsLine();
+    void openBudgets();
 
     void PushButton1_Click();
     void PushButton3_Click();
@@ -102,6 +106,8 @@ private:
     QComboBox* Combo1 = nullptr;
     std::array<QTreeWidget*, 4> mListViews{};
     QTreeWidget* listViewTemp = nullptr;
+    GiftTotals* mTotals = nullptr;
+    TotalsLine* mTotalsLine = nullptr;
 
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;

@@ -65,6 +65,7 @@ public:
 
     // The locale-aware number test used for the cost.
     bool isNumber(const QString& text) const;
+    const QLocale& locale() const { return mLocale; }
 
 Q_SIGNALS:
     void listChanged(quorvel::GiftCategory category);

@@ -3,6 +3,7 @@
 #include "tests/support/TestDoubles.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
+#include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
 #include "resources/QuorvelResources.h"
@@ -196,7 +197,8 @@ TEST_F(MainWindow, StartsWithFamilyShownEmptyAndTheSpreadsheetChecked)
 TEST_F(MainWindow, HasTheFixedSizeAndFiveColumnsInEveryList)
 {
     start();
-    EXPECT_EQ(form().size(), QSize(536, 497));
+    // The designed 536 × 497 and the totals line under the lists.
+    EXPECT_EQ(form().size(), QSize(536, 519));
     EXPECT_EQ(form().minimumSize(), form().maximumSize());
     EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(child<QGroupBox>(QStringLiteral("Frame5"))->title(), QStringLiteral("Gift Entry"));
@@ -214,6 +216,37 @@ TEST_F(MainWindow, HasTheFixedSizeAndFiveColumnsInEveryList)
         EXPECT_EQ(widths, (QList<int>{133, 167, 167, 100, 167}));
         // The columns are wider than the list, which scrolls sideways.
         EXPECT_GT(view->header()->length(), view->viewport()->width());
+    }
+}
+
+TEST_F(MainWindow, EveryDesignedControlKeepsItsPlaceAndSize)
+{
+    start();
+    const QList<std::pair<const char*, QRect>> onWindow = {
+        {"PushButton1", TwipsRect(120, 120, 7800, 405)}, {"PushButton5", TwipsRect(120, 630, 3840, 405)},
+        {"PushButton6", TwipsRect(4080, 630, 3840, 405)}, {"Frame5", TwipsRect(120, 1095, 7800, 3645)},
+        {"ListView1", TwipsRect(120, 4860, 7800, 2490)}, {"ListView2", TwipsRect(120, 4845, 7800, 2490)},
+        {"ListView3", TwipsRect(120, 4845, 7800, 2490)}, {"ListView4", TwipsRect(120, 4845, 7800, 2490)}};
+    const QList<std::pair<const char*, QRect>> onFrame = {
+        {"Label19", TwipsRect(100, 285, 780, 255)},     {"Label22", TwipsRect(100, 765, 780, 255)},
+        {"Label5", TwipsRect(100, 1245, 780, 255)},     {"Label24", TwipsRect(100, 1725, 780, 255)},
+        {"Label1", TwipsRect(100, 2205, 780, 255)},     {"Label3", TwipsRect(100, 2685, 780, 255)},
+        {"txtName", TwipsRect(1020, 240, 6600, 330)},   {"txtLikes", TwipsRect(1020, 720, 6600, 330)},
+        {"txtPresent", TwipsRect(1020, 1200, 6600, 330)}, {"intCost", TwipsRect(1020, 1680, 6600, 330)},
+        {"txtEmail", TwipsRect(1020, 2160, 6600, 330)}, {"Combo1", TwipsRect(1020, 2640, 6600, 345)},
+        {"PushButton4", TwipsRect(240, 3090, 3495, 405)}, {"PushButton3", TwipsRect(3870, 3090, 3735, 405)}};
+    auto* frame = child<QGroupBox>(QStringLiteral("Frame5"));
+    for (const auto& [name, rect] : onWindow) {
+        auto* control = form().findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->parentWidget(), &form()) << name;
+        EXPECT_EQ(control->geometry(), rect) << name;
+    }
+    for (const auto& [name, rect] : onFrame) {
+        auto* control = frame->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->parentWidget(), frame) << name;
+        EXPECT_EQ(control->geometry(), rect) << name;
     }
 }
 
