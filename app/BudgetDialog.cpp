@@ -47,6 +47,7 @@ BudgetDialog::BudgetDialog(const Budgets& budgets, QLocale locale, MessageBoxes&
         box->setObjectName(BudgetKey(scope));
         box->setAccessibleName(ScopeText(scope) + QStringLiteral(" budget"));
         box->setPlaceholderText(QStringLiteral("no budget"));
+        box->setMinimumWidth(160);
         auto* label = new QLabel(labelText(scope), this);
         label->setBuddy(box);
         form->addRow(label, box);

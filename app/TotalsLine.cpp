@@ -8,9 +8,9 @@ namespace quorvel {
 
 namespace {
 
-// The full line may shrink to this size; below it the brief line is shown, down to the smallest.
-constexpr double kSmallestFullPointSize = 8.0;
-constexpr double kSmallestPointSize = 7.0;
+// The fuller lines may shrink to 8 pt; the briefest one down to 7 pt.
+constexpr int kSmallestFullerPointSize = 8;
+constexpr int kSmallestPointSize = 7;
 
 QString part(const QString& text, BudgetState state)
 {
@@ -33,7 +33,7 @@ TotalsLine::TotalsLine(const GiftTotals& totals, QWidget* parent) : QLabel(paren
     showTotals();
 }
 
-QString TotalsLine::richText(TotalDetail detail, double pointSize) const
+QString TotalsLine::richText(TotalDetail detail, int pointSize) const
 {
     return QStringLiteral("<span style=\"font-size:%1pt; font-weight:normal\">%2 \u00b7 %3</span>")
         .arg(pointSize)
@@ -45,15 +45,15 @@ void TotalsLine::showTotals()
 {
     // Long lines (two budgets, large sums) shrink, then leave out the counts, rather than lose
     // their end.
-    const auto fits = [this](TotalDetail detail, double smallest) {
-        for (double pointSize = font().pointSizeF(); pointSize >= smallest; pointSize -= 0.5) {
+    const auto fits = [this](TotalDetail detail, int smallest) {
+        for (int pointSize = font().pointSize(); pointSize >= smallest; --pointSize) {
             setText(richText(detail, pointSize));
             if (sizeHint().width() <= width())
                 return true;
         }
         return false;
     };
-    if (!fits(TotalDetail::Full, kSmallestFullPointSize))
+    if (!fits(TotalDetail::Full, kSmallestFullerPointSize) && !fits(TotalDetail::Amounts, kSmallestFullerPointSize))
         fits(TotalDetail::Brief, kSmallestPointSize);
     // Screen readers read the name, not a label's text; the tool tip holds what may not fit.
     const QString plain = mTotals.text();

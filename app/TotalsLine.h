@@ -26,7 +26,7 @@ protected:
 
 private:
     void showTotals();
-    QString richText(TotalDetail detail, double pointSize) const;
+    QString richText(TotalDetail detail, int pointSize) const;
 
     const GiftTotals& mTotals;
 };

@@ -55,12 +55,14 @@ void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const 
 
 QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocale& locale, TotalDetail detail)
 {
-    if (detail == TotalDetail::Brief)
-        return QStringLiteral("%1: %2").arg(name, FormatMoney(total.sum, locale)) + budgetState(total, locale);
-    QString text = QStringLiteral("%1: %2, %3").arg(name, peopleText(total.people), FormatMoney(total.sum, locale));
-    if (total.budget)
-        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale) + budgetState(total, locale);
-    if (total.withoutCost > 0)
+    QString text = name + QStringLiteral(": ");
+    if (detail == TotalDetail::Full)
+        text += peopleText(total.people) + QStringLiteral(", ");
+    text += FormatMoney(total.sum, locale);
+    if (total.budget && detail != TotalDetail::Brief)
+        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale);
+    text += budgetState(total, locale);
+    if (total.withoutCost > 0 && detail == TotalDetail::Full)
         text += QStringLiteral(", %1 without a cost").arg(total.withoutCost);
     return text;
 }

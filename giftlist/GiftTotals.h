@@ -33,8 +33,9 @@ struct GroupTotal {
 void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const QLocale& locale);
 
 // Full: "Family: 2 people, $119.00 of $100.00 ($19.00 over), 1 without a cost".
-// Brief, where room is short: "Family: $119.00 ($19.00 over)".
-enum class TotalDetail { Full, Brief };
+// Where room is short, Amounts: "Family: $119.00 of $100.00 ($19.00 over)";
+// Brief: "Family: $119.00 ($19.00 over)".
+enum class TotalDetail { Full, Amounts, Brief };
 QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocale& locale,
                       TotalDetail detail = TotalDetail::Full);
 

@@ -113,6 +113,7 @@ TEST(Totals, BudgetStatesNoneUnderExactOver)
     GroupTotal total = totalOf({"$89", "$30"});
     EXPECT_EQ(total.state(), BudgetState::None);
     EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates), "Family: 2 people, $119.00");
+    EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates, TotalDetail::Amounts), "Family: $119.00");
     EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates, TotalDetail::Brief), "Family: $119.00");
 
     total.budget = 20000;
@@ -127,6 +128,8 @@ TEST(Totals, BudgetStatesNoneUnderExactOver)
     EXPECT_EQ(total.state(), BudgetState::Over);
     EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates), "Family: 2 people, $119.00 of $100.00 ($19.00 over)");
 
+    EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates, TotalDetail::Amounts),
+              "Family: $119.00 of $100.00 ($19.00 over)");
     EXPECT_EQ(DescribeTotal("Family", total, kUnitedStates, TotalDetail::Brief), "Family: $119.00 ($19.00 over)");
 
     total.budget = 0;
