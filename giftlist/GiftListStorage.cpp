@@ -7,39 +7,36 @@ namespace {
 const QString kStorageKey = QStringLiteral("Inventory List");
 // A sixth field marks an escaped record; readers of the plain format ignore fields after the fifth.
 const QString kEscapedMarker = QStringLiteral("%Q1");
-const QString kSeparatorStart = QStringLiteral("||SEP");
 
-bool needsEscape(const GiftEntry& entry)
-{
-    for (const QString& field : entry.fields()) {
-        if (field.contains(kSeparatorStart))
-            return true;
-    }
-    return false;
-}
-
-// Without any "|" left, no separator can form inside or across a field.
+// Without any "|" or "SEP" left in a field, the only separators are the ones written between fields.
 QString escapeField(QString field)
 {
     field.replace(QLatin1Char('%'), QStringLiteral("%25"));
     field.replace(QLatin1Char('|'), QStringLiteral("%7C"));
+    field.replace(QStringLiteral("SEP"), QStringLiteral("%53EP"));
     return field;
 }
 
-QString unescapeField(const QString& field)
+QChar escapedCharacter(QStringView code)
+{
+    if (code == QLatin1String("25"))
+        return QLatin1Char('%');
+    if (code == QLatin1String("7C"))
+        return QLatin1Char('|');
+    if (code == QLatin1String("53"))
+        return QLatin1Char('S');
+    return {};
+}
+
+QString unescapeField(QStringView field)
 {
     QString result;
     result.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
         if (field.at(i) == QLatin1Char('%') && i + 2 < field.size()) {
-            const QStringView code = QStringView(field).mid(i + 1, 2);
-            if (code == QLatin1String("25")) {
-                result.append(QLatin1Char('%'));
-                i += 2;
-                continue;
-            }
-            if (code == QLatin1String("7C")) {
-                result.append(QLatin1Char('|'));
+            const QChar character = escapedCharacter(field.mid(i + 1, 2));
+            if (!character.isNull()) {
+                result.append(character);
                 i += 2;
                 continue;
             }
@@ -47,6 +44,77 @@ QString unescapeField(const QString& field)
         result.append(field.at(i));
     }
     return result;
+}
+
+void appendRecord(QString& value, const GiftEntry& entry, bool escaped)
+{
+    std::array<QString, GiftEntry::kFieldCount> fields = entry.fields();
+    qsizetype size = value.size() + 6 * kFieldSeparator.size();
+    for (QString& field : fields) {
+        if (escaped)
+            field = escapeField(field);
+        size += field.size();
+    }
+    if (value.capacity() < size)
+        value.reserve(std::max(size, 2 * value.capacity()));
+    for (int i = 0; i < GiftEntry::kFieldCount; ++i) {
+        if (i > 0)
+            value += kFieldSeparator;
+        value += fields[size_t(i)];
+    }
+    if (escaped)
+        value += kFieldSeparator + kEscapedMarker;
+    value += kRecordSeparator;
+}
+
+// Cuts text at every separator, left to right, as QString::split does, without the copies.
+template <typename Visit>
+void forEachPiece(QStringView text, QStringView separator, Visit visit)
+{
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(separator, from); at >= 0; at = text.indexOf(separator, from)) {
+        visit(text.mid(from, at - from));
+        from = at + separator.size();
+    }
+    visit(text.mid(from));
+}
+
+GiftEntry decodeRecord(QStringView piece)
+{
+    std::array<QStringView, GiftEntry::kFieldCount + 1> parts;
+    qsizetype count = 0;
+    forEachPiece(piece, kFieldSeparator, [&](QStringView part) {
+        if (count < qsizetype(parts.size()))
+            parts[size_t(count)] = part;
+        ++count;
+    });
+    const bool escaped = count == GiftEntry::kFieldCount + 1 && parts.back() == kEscapedMarker;
+    std::array<QString, GiftEntry::kFieldCount> fields;
+    for (qsizetype i = 0; i < GiftEntry::kFieldCount && i < count; ++i)
+        fields[size_t(i)] = escaped ? unescapeField(parts[size_t(i)]) : parts[size_t(i)].toString();
+    return GiftEntry::fromFields(fields);
+}
+
+// Reading cuts the value at the first record separator and the record at the first field separators.
+// A record written plainly reads back the same exactly when those fall where they were written. What
+// comes before a record cannot change that, since reading cuts at the earlier record's own end first.
+bool readsBackPlain(const GiftEntry& entry)
+{
+    QString plain;
+    appendRecord(plain, entry, false);
+    const qsizetype recordEnd = plain.size() - kRecordSeparator.size();
+    if (plain.indexOf(kRecordSeparator) != recordEnd)
+        return false;
+    qsizetype from = 0;
+    const auto fields = entry.fields();
+    for (int i = 0; i + 1 < GiftEntry::kFieldCount; ++i) {
+        const qsizetype written = from + fields[size_t(i)].size();
+        if (plain.indexOf(kFieldSeparator, from) != written)
+            return false;
+        from = written + kFieldSeparator.size();
+    }
+    const qsizetype extra = plain.indexOf(kFieldSeparator, from);
+    return extra < 0 || extra + kFieldSeparator.size() > recordEnd;
 }
 
 } // namespace
@@ -61,35 +129,18 @@ QString StorageKey(GiftCategory category)
 QString EncodeGiftEntries(const std::vector<GiftEntry>& entries)
 {
     QString value;
-    for (const GiftEntry& entry : entries) {
-        const bool escaped = needsEscape(entry);
-        const auto fields = entry.fields();
-        for (int i = 0; i < GiftEntry::kFieldCount; ++i) {
-            if (i > 0)
-                value += kFieldSeparator;
-            value += escaped ? escapeField(fields[i]) : fields[i];
-        }
-        if (escaped)
-            value += kFieldSeparator + kEscapedMarker;
-        value += kRecordSeparator;
-    }
+    for (const GiftEntry& entry : entries)
+        appendRecord(value, entry, !readsBackPlain(entry));
     return value;
 }
 
 std::vector<GiftEntry> DecodeGiftEntries(const QString& value)
 {
     std::vector<GiftEntry> entries;
-    const QStringList pieces = value.split(kRecordSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-    for (const QString& piece : pieces) {
-        if (piece.isEmpty())
-            continue;
-        const QStringList parts = piece.split(kFieldSeparator, Qt::KeepEmptyParts, Qt::CaseSensitive);
-        const bool escaped = parts.size() == GiftEntry::kFieldCount + 1 && parts.last() == kEscapedMarker;
-        std::array<QString, GiftEntry::kFieldCount> fields;
-        for (int i = 0; i < GiftEntry::kFieldCount && i < parts.size(); ++i)
-            fields[i] = escaped ? unescapeField(parts[i]) : parts[i];
-        entries.push_back(GiftEntry::fromFields(fields));
-    }
+    forEachPiece(value, kRecordSeparator, [&](QStringView piece) {
+        if (!piece.isEmpty())
+            entries.push_back(decodeRecord(piece));
+    });
     return entries;
 }
 

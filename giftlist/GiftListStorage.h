@@ -16,7 +16,7 @@ inline const QString kRecordSeparator = QStringLiteral("||SEP2||");
 QString StorageKey(GiftCategory category);
 
 // One list as stored: per entry its five fields joined by "||SEP1||", followed by "||SEP2||".
-// An entry whose fields contain "||SEP" is escaped so that it reads back intact.
+// An entry that would not read back as the same five fields is escaped; every other stays plain.
 QString EncodeGiftEntries(const std::vector<GiftEntry>& entries);
 std::vector<GiftEntry> DecodeGiftEntries(const QString& value);
 

@@ -165,13 +165,13 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
 
     std::vector<std::uint8_t> tokens;
     if (input.kind == TypedInput::Kind::Formula) {
+        // As the application does: a text that cannot be read as a formula stays text.
         try {
-            tokens = CompileFormulaR1C1(input.text, row, column);
-        } catch (const UserFacingError& e) {
-            throw SpreadsheetError(e.description());
+            tokens = CompileTypedFormulaR1C1(input.text, row, column);
+        } catch (const FormulaError&) {
+            input.kind = TypedInput::Kind::Text;
+            input.text = text;
         }
-        if (tokens.size() > 0xFFFF)
-            throw SpreadsheetError(QStringLiteral("The formula is too long."));
     }
 
     Cell& cell = exists ? existing->second : cellAt(sheet, row, column);

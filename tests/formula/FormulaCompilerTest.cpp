@@ -220,6 +220,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, Refused, ::testing::Values(
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
     "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\""));
 
+// Whether the application would take the text as a formula naming nothing (#NAME?) or not as a formula at all.
+TEST(FormulaCompiler, TellsUnknownNamesFromTextsThatAreNoFormula)
+{
+    auto kindOf = [](const char* formula) {
+        try {
+            CompileFormulaR1C1(QString::fromUtf8(formula), 1, 1);
+        } catch (const FormulaError& error) {
+            return error.kind();
+        }
+        ADD_FAILURE() << "accepted =" << formula;
+        return FormulaError::Kind::Syntax;
+    };
+    for (const char* unknown : {"FOO(1)", "A1", "Total", "R0C1", "R1C257", "RC[-5]", "NOSUCH(1,2)+1", "IFERROR(X(),1)"})
+        EXPECT_EQ(kindOf(unknown), FormulaError::Kind::UnknownName) << unknown;
+    for (const char* malformed : {"(", "SUM(", "FOO(", "FOO(1", "A1+", "ROUND(1)", "Total Total", "\"abc", "#FOO!"})
+        EXPECT_EQ(kindOf(malformed), FormulaError::Kind::Syntax) << malformed;
+}
+
 TEST(FormulaCompiler, RefusesDeepNestingInsteadOfOverflowingTheStack)
 {
     const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'));

@@ -43,10 +43,38 @@ TEST(GiftListFormat, DecodesStoredValuesAsWritten)
     EXPECT_EQ(DecodeGiftEntries("A||sep1||B||SEP2||").at(0).Name, "A||sep1||B") << "separators are case-sensitive";
 }
 
+TEST(GiftListFormat, ValuesThatReadBackIntactStayInPlainFormat)
+{
+    const GiftEntry e{"a|b", "100%", "%7C", "x||y", "SEP1x"};
+    EXPECT_EQ(EncodeGiftEntries({e}), "a|b||SEP1||100%||SEP1||%7C||SEP1||x||y||SEP1||SEP1x||SEP2||");
+    const GiftEntry separatorWord{"SEP2", "SEPARATE", "|", "", "x|"};
+    EXPECT_EQ(EncodeGiftEntries({separatorWord}), "SEP2||SEP1||SEPARATE||SEP1|||||SEP1||||SEP1||x|||SEP2||")
+        << "a name opens its record, where no bars stand before it";
+}
+
+// Pieces that can join with the separators around a field, or with the escape's own codes.
+const QStringList kSeparatorFragments = {"SEP1", "SEP2", "1||", "2||", "|", "||", "%", "%Q1", "%25", "%7C"};
+
+// Every string of up to maxPieces fragments, the empty one included.
+QStringList fragmentStrings(int maxPieces)
+{
+    QStringList strings{QString()};
+    QStringList previous{QString()};
+    for (int length = 1; length <= maxPieces; ++length) {
+        QStringList longer;
+        for (const QString& start : previous) {
+            for (const QString& fragment : kSeparatorFragments)
+                longer.append(start + fragment);
+        }
+        strings += longer;
+        previous = longer;
+    }
+    return strings;
+}
+
 TEST(GiftListFormat, EveryTextRoundTripsIncludingSeparatorFragments)
 {
-    const QStringList fragments = {"||SEP1||", "||SEP2||", "||SEP1", "||SEP2", "SEP1||", "|", "||", "%", "%7C", "%25",
-                                   "%Q1", "a", " ", "\t", "\n", "Ж", "😀", "||SEP", "SEP", "1||", ""};
+    const QStringList fragments = kSeparatorFragments + QStringList{"||SEP1||", "||SEP2||", "SEP", "a", " ", "\t", "\n", "Ж", "😀"};
     QRandomGenerator random(20261207);
     for (int round = 0; round < 3000; ++round) {
         std::vector<GiftEntry> entries(random.bounded(1, 4));
@@ -59,16 +87,75 @@ TEST(GiftListFormat, EveryTextRoundTripsIncludingSeparatorFragments)
             }
             e = GiftEntry::fromFields(fields);
         }
-        // An entry with an empty name and nothing else stores as an empty-looking record; keep a name.
         const QString value = EncodeGiftEntries(entries);
         ASSERT_EQ(DecodeGiftEntries(value), entries) << value.toStdString();
     }
 }
 
-TEST(GiftListFormat, ValueWithoutSeparatorFragmentsStaysInPlainFormat)
+TEST(GiftListFormat, FieldsThatFormAFalseSeparatorReadBackIntact)
 {
-    const GiftEntry e{"a|b", "100%", "%7C", "x||y", "SEP1"};
-    EXPECT_EQ(EncodeGiftEntries({e}), "a|b||SEP1||100%||SEP1||%7C||SEP1||x||y||SEP1||SEP1||SEP2||");
+    for (const QString& text : {"SEP2", "|SEP2", "SEP2|", "|SEP2|", "SEP1", "SEP2||x", "SEP1|"}) {
+        for (int field = 1; field < GiftEntry::kFieldCount; ++field) {
+            std::array<QString, 5> fields{"Ann", "b", "c", "d", "e"};
+            fields[field] = text;
+            const std::vector<GiftEntry> entries{GiftEntry::fromFields(fields), GiftEntry{"Bob", "", "", "", ""}};
+            const QString value = EncodeGiftEntries(entries);
+            EXPECT_EQ(DecodeGiftEntries(value), entries) << value.toStdString();
+        }
+    }
+}
+
+// Every string of up to four fragments alone in each field, and every pair of strings of up to two in
+// each two neighbouring fields, the e-mail field's neighbour being the next record's name.
+TEST(GiftListFormat, EveryShortFragmentStringInEveryFieldRoundTrips)
+{
+    const QStringList singles = fragmentStrings(4);
+    const QStringList pairs = fragmentStrings(2);
+    long records = 0;
+    auto roundTrips = [&records](const std::vector<GiftEntry>& entries) {
+        records += long(entries.size());
+        return DecodeGiftEntries(EncodeGiftEntries(entries)) == entries;
+    };
+    for (int field = 0; field < GiftEntry::kFieldCount; ++field) {
+        std::array<QString, 5> fields{"n", "l", "p", "c", "e"};
+        for (const QString& text : singles) {
+            fields[field] = text;
+            ASSERT_TRUE(roundTrips({GiftEntry::fromFields(fields)})) << text.toStdString() << " in field " << field;
+        }
+    }
+    for (int first = 0; first < GiftEntry::kFieldCount; ++first) {
+        std::array<QString, 10> fields{"n", "l", "p", "c", "e", "N", "L", "P", "C", "E"};
+        for (const QString& a : pairs) {
+            for (const QString& b : pairs) {
+                fields[first] = a;
+                fields[first + 1] = b;
+                std::vector<GiftEntry> entries{GiftEntry{fields[0], fields[1], fields[2], fields[3], fields[4]}};
+                if (first + 1 == GiftEntry::kFieldCount)
+                    entries.push_back(GiftEntry{fields[5], fields[6], fields[7], fields[8], fields[9]});
+                ASSERT_TRUE(roundTrips(entries))
+                    << a.toStdString() << " / " << b.toStdString() << " in fields " << first << ", " << first + 1;
+            }
+        }
+    }
+    EXPECT_GT(records, 100000);
+}
+
+TEST(GiftListFormat, EscapedRecordsHoldNoBarsAndNoSeparatorWord)
+{
+    const GiftEntry e{"SEP2", "|SEP1|", "100%", "SEPARATE", "x||SEP2||y"};
+    const QString value = EncodeGiftEntries({e});
+    QString fieldsOnly = value;
+    fieldsOnly.remove(kFieldSeparator).remove(kRecordSeparator);
+    EXPECT_FALSE(fieldsOnly.contains(QLatin1Char('|'))) << value.toStdString();
+    EXPECT_FALSE(fieldsOnly.contains(QStringLiteral("SEP"))) << value.toStdString();
+    EXPECT_EQ(DecodeGiftEntries(value).at(0), e);
+}
+
+TEST(GiftListFormat, EscapedValuesWrittenBeforeStillRead)
+{
+    // Records escaped before "SEP" was broken up carry only "%25" and "%7C".
+    EXPECT_EQ(DecodeGiftEntries("a%7C%7CSEP1b||SEP1||100%25||SEP1||||SEP1||||SEP1||||SEP1||%Q1||SEP2||").at(0),
+              (GiftEntry{"a||SEP1b", "100%", "", "", ""}));
 }
 
 TEST(GiftListStorage, StoresAllFourListsAndLoadsEachIntoItsOwn)

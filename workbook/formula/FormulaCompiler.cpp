@@ -82,6 +82,9 @@ public:
         throw FormulaError(QStringLiteral("The formula \"=%1\" is not valid: %2.").arg(mText, why));
     }
 
+    // The first name that exists nowhere, once the whole formula has been read.
+    const QString& unknownNameReason() const { return mUnknownName; }
+
 private:
     bool atEnd() const { return mPos >= mText.size(); }
     QChar peek(qsizetype ahead = 0) const { return mPos + ahead < mText.size() ? mText.at(mPos + ahead) : QChar(); }
@@ -365,14 +368,12 @@ private:
             node->number = name.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? 1 : 0;
             return node;
         }
-        fail(QStringLiteral("\"%1\" is not a cell reference or a defined name").arg(name));
+        return unknownName(QStringLiteral("\"%1\" is not a cell reference or a defined name").arg(name));
     }
 
     NodePtr parseFunction(const QString& name)
     {
         const FunctionInfo* function = FindFunction(name);
-        if (!function)
-            fail(QStringLiteral("\"%1\" is not a known function").arg(name));
         ++mPos; // "("
         NodePtr node = makeNode(Node::Kind::Function);
         node->function = function;
@@ -388,9 +389,11 @@ private:
                     continue;
                 if (take(QLatin1Char(')')))
                     break;
-                fail(QStringLiteral("a \")\" is missing after the arguments of %1").arg(QLatin1String(function->name)));
+                fail(QStringLiteral("a \")\" is missing after the arguments of %1").arg(name));
             }
         }
+        if (!function)
+            return unknownName(QStringLiteral("\"%1\" is not a known function").arg(name));
         const int count = int(node->children.size());
         if (count < function->minArgs || count > function->maxArgs) {
             const QString expected = function->minArgs == function->maxArgs
@@ -456,20 +459,42 @@ private:
         return ref;
     }
 
-    int resolve(const Coordinate& coordinate, int own, int limit, const char* what) const
+    // A reference outside the sheet names no cell: noted like an unknown name, read on as row or column 1.
+    int resolve(const Coordinate& coordinate, int own, int limit, const char* what)
     {
         if (!coordinate.relative) {
-            if (coordinate.value < 1 || coordinate.value > limit)
-                fail(QStringLiteral("%1 %2 is outside the sheet (1 to %3)").arg(QLatin1String(what)).arg(coordinate.value).arg(limit));
+            if (coordinate.value < 1 || coordinate.value > limit) {
+                unknownName(QStringLiteral("%1 %2 is outside the sheet (1 to %3)").arg(QLatin1String(what)).arg(coordinate.value).arg(limit));
+                return 0;
+            }
             return coordinate.value - 1;
         }
         const int position = own + coordinate.value;
-        if (position < 0 || position >= limit)
-            fail(QStringLiteral("a relative %1 reference points outside the sheet").arg(QLatin1String(what)));
+        if (position < 0 || position >= limit) {
+            unknownName(QStringLiteral("a relative %1 reference points outside the sheet").arg(QLatin1String(what)));
+            return 0;
+        }
         return position;
     }
 
-    NodePtr referenceNode(const CellRef& ref) const
+    // Reading goes on, so that a formula that is also malformed counts as malformed.
+    NodePtr unknownName(const QString& why)
+    {
+        if (mUnknownCount++ == 0)
+            mUnknownName = QStringLiteral("The formula \"=%1\" is not valid: %2.").arg(mText, why);
+        NodePtr node = makeNode(Node::Kind::Error);
+        node->code = 0x1D; // #NAME?
+        return node;
+    }
+
+    NodePtr referenceNode(const CellRef& ref)
+    {
+        const int before = mUnknownCount;
+        NodePtr node = cellsNode(ref);
+        return mUnknownCount != before ? unknownName(mUnknownName) : std::move(node);
+    }
+
+    NodePtr cellsNode(const CellRef& ref)
     {
         const bool area = ref.wholeRow || ref.wholeColumn;
         NodePtr node = makeNode(area ? Node::Kind::Area : Node::Kind::Ref);
@@ -495,6 +520,8 @@ private:
     int mRow;
     int mColumn;
     int mDepth = 0;
+    QString mUnknownName;
+    int mUnknownCount = 0;
 };
 
 std::uint16_t columnField(int column, bool rowRelative, bool columnRelative)
@@ -651,12 +678,16 @@ bool usesVolatile(const Node& node)
 
 } // namespace
 
-std::vector<std::uint8_t> CompileFormulaR1C1(const QString& formula, int row, int column)
+namespace {
+
+std::vector<std::uint8_t> compile(const QString& formula, int row, int column, bool unknownNamesAsErrors)
 {
     if (row < 0 || row >= kMaxRows || column < 0 || column >= kMaxColumns)
         throw FormulaError(QStringLiteral("The formula \"=%1\" is not valid: its cell is outside the sheet.").arg(formula));
     Parser parser(formula, row, column);
     const NodePtr root = parser.parseFormula();
+    if (!unknownNamesAsErrors && !parser.unknownNameReason().isEmpty())
+        throw FormulaError(parser.unknownNameReason(), FormulaError::Kind::UnknownName);
     TokenWriter out;
     // Excel marks formulas with volatile functions so that they are recalculated on every change.
     if (usesVolatile(*root)) {
@@ -668,6 +699,18 @@ std::vector<std::uint8_t> CompileFormulaR1C1(const QString& formula, int row, in
     if (out.bytes().size() > kMaxTokenBytes)
         parser.fail(QStringLiteral("it is too long"));
     return out.bytes();
+}
+
+} // namespace
+
+std::vector<std::uint8_t> CompileFormulaR1C1(const QString& formula, int row, int column)
+{
+    return compile(formula, row, column, false);
+}
+
+std::vector<std::uint8_t> CompileTypedFormulaR1C1(const QString& formula, int row, int column)
+{
+    return compile(formula, row, column, true);
 }
 
 } // namespace quorvel::workbook

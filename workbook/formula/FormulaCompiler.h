@@ -18,4 +18,9 @@ inline constexpr int kMaxColumns = 256;
 // Throws FormulaError when the formula cannot be read.
 std::vector<std::uint8_t> CompileFormulaR1C1(const QString& formula, int row, int column);
 
+// The same for a formula typed into a cell, taken as the application takes it: each name that
+// exists nowhere becomes the #NAME? error in its place. Throws FormulaError only for a text that
+// cannot be read as a formula at all.
+std::vector<std::uint8_t> CompileTypedFormulaR1C1(const QString& formula, int row, int column);
+
 } // namespace quorvel::workbook
