@@ -132,6 +132,34 @@ TEST_F(TotalsOnTheMainWindow, CtrlBSetsABudgetThatIsStoredAndShownOverInRedAndWo
     EXPECT_FALSE(line()->text().contains(QString::fromLatin1(TotalsLine::kOverBudgetColor)));
 }
 
+TEST_F(TotalsOnTheMainWindow, KeyboardAloneSetsABudget)
+{
+    start();
+    QTest::keyClick(form.get(), Qt::Key_B, Qt::ControlModifier);
+    ASSERT_NE(dialog(), nullptr);
+    QApplication::setActiveWindow(dialog());
+    auto* family = dialog()->findChild<QLineEdit*>(BudgetKey(BudgetScope::Family));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == family; }));
+    QTest::keyClicks(QApplication::focusWidget(), "20");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), dialog()->findChild<QLineEdit*>(BudgetKey(BudgetScope::All)));
+    QTest::keyClicks(QApplication::focusWidget(), "30");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(storedBudget(BudgetScope::Family), "20");
+    EXPECT_EQ(storedBudget(BudgetScope::All), "30");
+}
+
+TEST_F(TotalsOnTheMainWindow, TheLineIsClickableSoThePointerShowsTheHand)
+{
+    start();
+    QTest::mouseMove(line(), line()->rect().center() + QPoint(1, 0));
+    QTest::mouseMove(line(), line()->rect().center());
+    EXPECT_EQ(form->pointer(), Pointer::Custom);
+}
+
 TEST_F(TotalsOnTheMainWindow, ClickingTheLineOpensTheBudgetsWithTheStoredOnes)
 {
     storeBudget(BudgetScope::Friends, "75.50");
