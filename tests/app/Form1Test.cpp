@@ -744,7 +744,8 @@ TEST_F(MainWindow, AltKeysReachEveryButtonTheTypeAndTheBoxesWithoutClashing)
         EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << pushButton->text().toStdString();
         captions << QString(pushButton->text()).remove(QLatin1Char('&'));
     }
-    for (QLabel* label : form().findChildren<QLabel*>()) {
+    // The labels of the entry boxes; the totals line under the lists is no caption.
+    for (QLabel* label : child<QGroupBox>(QStringLiteral("Frame5"))->findChildren<QLabel*>()) {
         const QKeySequence key = QKeySequence::mnemonic(label->text());
         ASSERT_FALSE(key.isEmpty()) << label->objectName().toStdString();
         EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << label->text().toStdString();
