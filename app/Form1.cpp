@@ -64,12 +64,29 @@ QGroupBox#Frame5::title { subcontrol-origin: margin; subcontrol-position: top le
                           padding: 0 2px; background-color: palette(window); }
 )";
 
+// Passes on what the store has to say after a write and, when it failed, why.
+void TellAfterStoring(bool stored, const QString& failure, Platform& platform)
+{
+    for (const QString& notice : platform.settings.takeNotices())
+        platform.messages.notify(notice);
+    if (!stored)
+        platform.messages.notify(failure + QStringLiteral("\n\n") + platform.settings.lastError());
+}
+
 } // namespace
 
 void StoreGiftListOrTell(const GiftList& lists, Platform& platform)
 {
-    if (!StoreGiftList(lists, platform.settings))
-        platform.messages.notify(QStringLiteral("The gift list could not be saved."));
+    TellAfterStoring(StoreGiftList(lists, platform.settings), QStringLiteral("The gift list could not be saved."),
+                     platform);
+}
+
+bool ClaimSettingsForWindow(Platform& platform)
+{
+    if (platform.settings.claimExclusiveUse(kSettingsApplication))
+        return true;
+    platform.messages.notify(QStringLiteral("Quorvel is already running."));
+    return false;
 }
 
 Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, SkinFramework& skin,
@@ -231,8 +248,8 @@ void Form1::openBudgets()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
         const Budgets budgets = dialog->budgets();
-        if (!StoreBudgets(budgets, mPlatform.settings))
-            mPlatform.messages.notify(QStringLiteral("The budgets could not be saved."));
+        TellAfterStoring(StoreBudgets(budgets, mPlatform.settings), QStringLiteral("The budgets could not be saved."),
+                         mPlatform);
         mTotals->setBudgets(budgets);
     });
     dialog->open();
@@ -294,6 +311,8 @@ void Form1::Form_Load()
             view->setColumnWidth(column, TwipsToPixels(kColumnWidthsTwips[size_t(column)]));
     }
     LoadGiftList(mLists, mPlatform.settings);
+    if (const QString problem = mPlatform.settings.lastError(); !problem.isEmpty())
+        mPlatform.messages.warn(QStringLiteral("The stored gift lists could not be read.\n\n") + problem);
     mTotals->setBudgets(LoadBudgets(mPlatform.settings, mLists.locale()));
     Combo1->setCurrentIndex(0);
     Combo1_Click();

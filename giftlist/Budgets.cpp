@@ -49,10 +49,10 @@ Budgets LoadBudgets(SettingsStore& store, const QLocale& locale)
 
 bool StoreBudgets(const Budgets& budgets, SettingsStore& store)
 {
-    bool stored = true;
+    SettingsValues values;
     for (BudgetScope scope : kBudgetScopes)
-        stored = store.write(kSettingsApplication, kSettingsSection, BudgetKey(scope), budgets.text(scope)) && stored;
-    return stored;
+        values.append({BudgetKey(scope), budgets.text(scope)});
+    return store.writeValues(kSettingsApplication, kSettingsSection, values);
 }
 
 } // namespace quorvel

@@ -47,7 +47,8 @@ std::optional<QString> BudgetRefusal(const QString& text, const QLocale& locale)
 // Reads the five budgets; a stored text that is no usable amount is left out.
 Budgets LoadBudgets(SettingsStore& store, const QLocale& locale);
 
-// Writes the five budgets as typed. False when the store could not be written.
+// Writes the five budgets as typed, in one write. False when the store could not be written;
+// the budgets stored before then stay, all five.
 bool StoreBudgets(const Budgets& budgets, SettingsStore& store);
 
 } // namespace quorvel

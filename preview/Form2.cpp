@@ -39,6 +39,9 @@ constexpr int kBoxFrame = PreviewViewport::kBoxFrame;
 const QRect kDesignedViewport(8, 8, PreviewViewport::kViewportOuterWidth, PreviewViewport::kViewportOuterHeight);
 // A smaller screen shrinks the viewport down to this, never the buttons.
 constexpr QSize kSmallestViewport(200, 120);
+// A window frame as desktops commonly draw it, for fitting before the real one is known.
+constexpr int kUsualTitleBar = 37;
+constexpr int kUsualBorder = 2;
 // Keyboard and wheel scrolling, in pixels; the bars turn them into whole units.
 constexpr int kArrowPixels = 20;
 constexpr int kWheelNotch = 120;
@@ -222,9 +225,12 @@ void Form2::FitToScreen(const QRect& available)
     const QRect inner = geometry();
     QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                    outer.bottom() - inner.bottom());
-    // Not shown yet, the window system's frame is unknown: allow for a title bar.
-    if (frame.isNull())
-        frame.setTop(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    // Not shown yet, the window system's frame is unknown: allow for a desktop's usual title bar
+    // and borders rather than too little.
+    if (frame.isNull()) {
+        const int titleBar = std::max(kUsualTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        frame = QMargins(kUsualBorder, titleBar, kUsualBorder, kUsualBorder);
+    }
     const PreviewFit fit = FitPreviewToScreen(QSize(kInsideWidth, kInsideHeight), kSmallestViewport,
                                               kDesignedViewport.size(), available.size(), frame);
     if (fit == mFit)

@@ -22,9 +22,11 @@ FocusFrame::FocusFrame(QWidget& window) : QWidget(&window), mWindow(window)
     setFocusPolicy(Qt::NoFocus);
     setGeometry(window.rect());
     window.installEventFilter(this);
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (now && now->window() == &mWindow)
             follow(now);
+        else if (old && old == mTarget)
+            follow(nullptr); // the keyboard went to another window, or the control went away
     });
     hide();
 }
@@ -34,6 +36,8 @@ void FocusFrame::follow(QWidget* focused)
     if (mTarget)
         mTarget->removeEventFilter(this);
     mTarget = focused == &mWindow ? nullptr : focused;
+    if (mTarget)
+        connect(mTarget, &QObject::destroyed, this, [this] { place(); }, Qt::UniqueConnection);
     if (mTarget)
         mTarget->installEventFilter(this);
     place();

@@ -216,8 +216,9 @@ TEST_F(TotalsOnTheMainWindow, BudgetsThatCannotBeStoredAreStillShownAndTheUserIs
     ASSERT_NE(dialog(), nullptr);
     typeBudget(BudgetScope::All, "10");
     platform.settings.refuseWrites = true;
+    platform.settings.error = "The disk is full.";
     clickOk();
-    EXPECT_EQ(platform.messages.texts(), QStringList{"The budgets could not be saved."});
+    EXPECT_EQ(platform.messages.texts(), QStringList{"The budgets could not be saved.\n\nThe disk is full."});
     EXPECT_EQ(spoken(), "Family: 0 people, $0.00" + kDot + "All: 0 people, $0.00 of $10.00 ($10.00 left)");
 }
 

@@ -46,6 +46,7 @@ TEST(Budgets, StoredAsTypedUnderTheirOwnKeys)
 {
     test::MemorySettingsStore store;
     ASSERT_TRUE(StoreBudgets(someBudgets(), store));
+    EXPECT_EQ(store.writes, 1) << "all five in one write";
     const QString prefix = kSettingsApplication + "/" + kSettingsSection + "/";
     EXPECT_EQ(store.values.value(prefix + "Budget Family"), "$1,000");
     EXPECT_EQ(store.values.value(prefix + "Budget Relatives"), "");
