@@ -25,6 +25,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <limits>
+
 namespace quorvel {
 
 namespace {
@@ -134,6 +136,8 @@ void Form1::createControls()
             auto* box = new QLineEdit(Frame5);
             box->setObjectName(QString::fromUtf8(rows[i].box));
             box->setGeometry(TwipsRect(1020, rows[i].top, 6600, 330));
+            // A field holds any length; the box would cut pasted and shown texts at 32,767.
+            box->setMaxLength(std::numeric_limits<int>::max());
             // The e-mail box leaves the pointer alone; the other four set the arrow.
             watchHover(box, rows[i].box == std::string_view("txtEmail") ? HoverArea::Unaware : HoverArea::Plain);
             const int field = int(i);
@@ -244,6 +248,8 @@ void Form1::Form_Load()
     LoadGiftList(mLists, mPlatform.settings);
     Combo1->setCurrentIndex(0);
     Combo1_Click();
+    // The first in the keyboard order: typing at once fills the name, never presses a button.
+    mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -276,7 +282,9 @@ void Form1::PushButton5_Click()
     GuardedProcedure steps(mPlatform.messages, location::kForm1Clear);
     for (int field = 0; field < GiftEntry::kFieldCount; ++field)
         steps.step(100 + 2 * field, [&] { mLists.setEntryField(field, QString()); });
-    if (steps.condition(110, [&] { return mPlatform.messages.askYesNo(QStringLiteral("Would you like to clear gift list?")); }))
+    if (steps.condition(110, [&] {
+            return mPlatform.messages.askYesNoDefaultNo(QStringLiteral("Would you like to clear gift list?"));
+        }))
         steps.step(112, [&] { mLists.ClearGiftList(); });
 }
 

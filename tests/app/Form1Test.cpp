@@ -264,6 +264,43 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesTheListAndTheButtons)
                                   "PushButton1", "PushButton4", "PushButton3", "PushButton5", "PushButton6"}));
 }
 
+TEST_F(MainWindow, TypingRightAfterTheStartGoesIntoTheNameBox)
+{
+    const std::vector<GiftEntry> stored{{"Mom", "", "", "$89", ""}};
+    platform.settings.write(kSettingsApplication, kSettingsSection, StorageKey(GiftCategory::Family),
+                            EncodeGiftEntries(stored));
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    EXPECT_EQ(QApplication::focusWidget(), box(0));
+    // Keys go wherever the focus is, as a person's typing does.
+    QTest::keyClicks(nullptr, QStringLiteral("Aunt May"));
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entryFields().Name, QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entries(GiftCategory::Family), stored);
+    EXPECT_EQ(rows(listView(1)), QStringList{"Mom"});
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, EntryBoxesTakeTextsOfAnyLength)
+{
+    const QString longText(40000, QLatin1Char('x'));
+    start();
+    lists().append(GiftEntry{"Long", longText, "", "", ""});
+    // A pasted text arrives whole.
+    box(2)->setFocus();
+    box(2)->insert(longText);
+    EXPECT_EQ(box(2)->text().size(), longText.size());
+    EXPECT_EQ(lists().entryFields().Present.size(), longText.size());
+    // A stored long field shown and edited keeps every character.
+    clickRow(listView(1), 0);
+    EXPECT_EQ(box(1)->text(), longText);
+    box(1)->setFocus();
+    box(1)->end(false);
+    QTest::keyClicks(box(1), QStringLiteral("y"));
+    click(button(4));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).at(0).Likes, longText + QLatin1Char('y'));
+}
+
 TEST_F(MainWindow, StartsWithTheStoredListsAndTheStartUpScreenBeforeTheWindow)
 {
     platform.settings.write(kSettingsApplication, kSettingsSection, QStringLiteral("Inventory List"),
@@ -443,6 +480,7 @@ TEST_F(MainWindow, ClearResetAnsweredYesEmptiesTheListOnDisplay)
     EXPECT_EQ(platform.messages.shown[0].text, QStringLiteral("Would you like to clear gift list?"));
     EXPECT_EQ(platform.messages.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(platform.messages.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(platform.messages.shown[0].defaultButton, MessageAnswer::No) << "Enter alone never clears";
     EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
     EXPECT_EQ(listView(1)->topLevelItemCount(), 2);
     EXPECT_EQ(boxTexts(), QStringList(5, QString()));
