@@ -1,9 +1,12 @@
 #include "Form1.h"
 
+#include "GiftListView.h"
 #include "Splash.h"
 #include "app/shared/ApplySkin.h"
+#include "app/shared/ButtonKeys.h"
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
+#include "app/shared/FocusFrame.h"
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
@@ -91,6 +94,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     }
     setTabOrder();
     connectModel();
+    new FocusFrame(*this);
 }
 
 Form1::~Form1() = default;
@@ -105,9 +109,10 @@ void Form1::createControls()
         watchHover(pushButton, HoverArea::PushButton);
         return pushButton;
     };
-    PushButton1 = button("PushButton1", "Start Creating Template", this, TwipsRect(120, 120, 7800, 405));
-    PushButton5 = button("PushButton5", "Clear/Reset Data", this, TwipsRect(120, 630, 3840, 405));
-    PushButton6 = button("PushButton6", "Load Sample/Example Data", this, TwipsRect(4080, 630, 3840, 405));
+    // The & marks each caption's Alt key; no two controls of the window share one.
+    PushButton1 = button("PushButton1", "&Start Creating Template", this, TwipsRect(120, 120, 7800, 405));
+    PushButton5 = button("PushButton5", "&Clear/Reset Data", this, TwipsRect(120, 630, 3840, 405));
+    PushButton6 = button("PushButton6", "&Load Sample/Example Data", this, TwipsRect(4080, 630, 3840, 405));
 
     Frame5 = new QGroupBox(QStringLiteral("Gift Entry"), this);
     Frame5->setObjectName(QStringLiteral("Frame5"));
@@ -118,14 +123,15 @@ void Form1::createControls()
         const char* label;
         const char* labelText;
         const char* box;
+        const char* spokenName; // what a screen reader announces for the box
         int top;
     };
-    const std::array<Row, 6> rows = {{{"Label19", "Name:", "txtName", 240},
-                                      {"Label22", "Likes:", "txtLikes", 720},
-                                      {"Label5", "Present:", "txtPresent", 1200},
-                                      {"Label24", "Cost:", "intCost", 1680},
-                                      {"Label1", "Email:", "txtEmail", 2160},
-                                      {"Label3", "Type:", "Combo1", 2640}}};
+    const std::array<Row, 6> rows = {{{"Label19", "&Name:", "txtName", "Name", 240},
+                                      {"Label22", "L&ikes:", "txtLikes", "Likes", 720},
+                                      {"Label5", "&Present:", "txtPresent", "Present", 1200},
+                                      {"Label24", "C&ost:", "intCost", "Cost", 1680},
+                                      {"Label1", "&Email:", "txtEmail", "Email", 2160},
+                                      {"Label3", "&Type:", "Combo1", "Type", 2640}}};
     for (size_t i = 0; i < rows.size(); ++i) {
         QLabel* label = new QLabel(QString::fromUtf8(rows[i].labelText), Frame5);
         label->setObjectName(QString::fromUtf8(rows[i].label));
@@ -144,6 +150,8 @@ void Form1::createControls()
             connect(box, &QLineEdit::textEdited, this, [this, field](const QString& text) {
                 mLists.setEntryField(field, text);
             });
+            // Enter in any box saves the entry, as "Save Gift Entry" does.
+            connect(box, &QLineEdit::returnPressed, this, [this] { PushButton4->click(); });
             mEntryBoxes[i] = box;
         }
     }
@@ -153,9 +161,14 @@ void Form1::createControls()
     Combo1->setGeometry(TwipsRect(1020, 2640, 6600, 345));
     watchHover(Combo1, HoverArea::Unaware);
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    for (size_t i = 0; i < rows.size(); ++i) {
+        QWidget* box = i < mEntryBoxes.size() ? static_cast<QWidget*>(mEntryBoxes[i]) : Combo1;
+        mLabels[i]->setBuddy(box);
+        box->setAccessibleName(QString::fromUtf8(rows[i].spokenName));
+    }
 
-    PushButton4 = button("PushButton4", "Save Gift Entry", Frame5, TwipsRect(240, 3090, 3495, 405));
-    PushButton3 = button("PushButton3", "Delete Selected Gift Entry", Frame5, TwipsRect(3870, 3090, 3735, 405));
+    PushButton4 = button("PushButton4", "Save &Gift Entry", Frame5, TwipsRect(240, 3090, 3495, 405));
+    PushButton3 = button("PushButton3", "&Delete Selected Gift Entry", Frame5, TwipsRect(3870, 3090, 3735, 405));
 
     for (int i = 0; i < int(mListViews.size()); ++i)
         createListView(i);
@@ -170,8 +183,9 @@ void Form1::createControls()
 
 void Form1::createListView(int index)
 {
-    auto* view = new QTreeWidget(this);
+    auto* view = new GiftListView(this);
     view->setObjectName(QStringLiteral("ListView%1").arg(index + 1));
+    view->setAccessibleName(CategoryText(kGiftCategories[size_t(index)]) + QStringLiteral(" list"));
     // ListView1 sits one pixel row lower than the other three.
     view->setGeometry(TwipsRect(120, index == 0 ? 4860 : 4845, 7800, 2490));
     view->setRootIsDecorated(false);
@@ -187,6 +201,7 @@ void Form1::createListView(int index)
     watchHover(view->viewport(), HoverArea::Plain);
     watchHover(view->header(), HoverArea::Plain);
     connect(view, &QTreeWidget::clicked, this, [this] { ListView_Click(); });
+    connect(view, &GiftListView::rowChangedByKeyboard, this, [this] { ListView_Click(); });
     mListViews[size_t(index)] = view;
 }
 
@@ -374,6 +389,8 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (PressButtonOnEnter(watched, event))
+        return true;
     if (event->type() == QEvent::MouseMove) {
         const auto area = mHoverAreas.constFind(watched);
         if (area != mHoverAreas.constEnd()) {

@@ -2,6 +2,7 @@
 
 #include "SplashLayout.h"
 #include "app/shared/CenterForm.h"
+#include "app/shared/FocusFrame.h"
 #include "app/shared/Twips.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -67,7 +68,10 @@ Splash::Splash(SettingsStore& settings, Clock& clock, QString programFolder, QWi
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Image1->setAccessibleName(QStringLiteral("Start-up picture"));
+    Image1->setAccessibleDescription(
+        QStringLiteral("The picture Quorvel shows for four seconds while it starts."));
+    Check1 = new QCheckBox(QStringLiteral("&Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     QFont font(QStringLiteral("Arial"), 9, QFont::Bold);
     Check1->setFont(font);
@@ -75,6 +79,7 @@ Splash::Splash(SettingsStore& settings, Clock& clock, QString programFolder, QWi
     // Its own rule, so a skin on the window leaves the designed white box alone.
     Check1->setStyleSheet(QStringLiteral("QCheckBox { background-color: white; }"));
     connect(Check1, &QCheckBox::clicked, this, &Splash::Check1_Click);
+    new FocusFrame(*this);
 }
 
 bool Splash::wanted()

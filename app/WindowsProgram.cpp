@@ -41,7 +41,7 @@ protected:
 
 int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+    if (!options.platformNamed && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fputs("quorvel: there is no display to show the windows on (DISPLAY is not set);\n"
                    "the commands work without one (quorvel --help).\n",

@@ -7,6 +7,7 @@ namespace quorvel {
 struct WindowsOptions {
     bool showSplash = true;
     QString spreadsheet = QStringLiteral("embedded"); // the spreadsheet application generation uses
+    bool platformNamed = false; // -platform on the command line chooses the window system
 };
 
 // Starts the main window and runs until the program ends; returns the exit code.

@@ -4,6 +4,7 @@
 #include "generate/SheetPicture.h"
 #include "platform/Files.h"
 
+#include <QFileInfo>
 #include <QImage>
 
 namespace quorvel {
@@ -92,7 +93,7 @@ struct GenerationRun::Impl {
     }
 
     void run();
-    void abandon(std::unique_ptr<SpreadsheetApp>& second, const QString& workbookPath, const QString& picturePath);
+    void abandon(std::unique_ptr<SpreadsheetApp>& second, const QString& writtenWorkbook, const QString& picturePath);
 };
 
 GenerationRun::GenerationRun(SpreadsheetProvider& spreadsheets, Platform& platform, const GiftList& lists,
@@ -148,6 +149,8 @@ void GenerationRun::Impl::run()
     std::unique_ptr<SpreadsheetApp> second;
     SpreadsheetWorkbook* secondWorkbook = nullptr;
     QString path;
+    // Set once this run writes at path, so only what it wrote is removed on the way out.
+    QString written;
     const QString picturePath = JoinPath(paths.temporaryFolder, kPictureName);
     try {
         fatalStep(102, [&] { CreateSpreadsheetApp(); });
@@ -182,8 +185,19 @@ void GenerationRun::Impl::run()
             });
             if (taken && draws > kMaxNameDraws)
                 throw RunAborted{};
+            // Made at once, readable by the user alone: the shared temporary folder may hold a
+            // file of that name an instant later, and the workbook saved over it keeps the mode.
+            if (!taken && !path.isEmpty()) {
+                if (ReserveNewFile(path))
+                    written = path;
+                else // taken meanwhile; an unwritable folder is for the save to report
+                    taken = QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+            }
         }
-        fatalStep(154, [&] { workbook().saveAs(path); });
+        fatalStep(154, [&] {
+            written = path;
+            workbook().saveAs(path);
+        });
         step(156, [&] { app().setDisplayAlerts(false); });
         step(158, [&] { workbook().close(); });
         step(160, [&] { app().quit(); });
@@ -218,13 +232,13 @@ void GenerationRun::Impl::run()
         step(188, [&] { DeleteFileQuietly(picturePath); });
         second.reset();
     } catch (const RunAborted&) {
-        abandon(second, path, picturePath);
+        abandon(second, written, picturePath);
     }
 }
 
 // After a failure that ends the run: no instance lives on, no temporary file stays, the main
 // window stays as it is with the default pointer.
-void GenerationRun::Impl::abandon(std::unique_ptr<SpreadsheetApp>& second, const QString& workbookPath,
+void GenerationRun::Impl::abandon(std::unique_ptr<SpreadsheetApp>& second, const QString& writtenWorkbook,
                                   const QString& picturePath)
 {
     for (std::unique_ptr<SpreadsheetApp>* instance : {&mApp, &second}) {
@@ -237,9 +251,9 @@ void GenerationRun::Impl::abandon(std::unique_ptr<SpreadsheetApp>& second, const
         instance->reset();
     }
     mWorkbook = nullptr;
-    // The path was free when drawn, so whatever stands there now is this run's.
-    if (!workbookPath.isEmpty())
-        DeleteFileQuietly(workbookPath);
+    // The path was free when drawn and this run has saved there, so what stands there is its own.
+    if (!writtenWorkbook.isEmpty())
+        DeleteFileQuietly(writtenWorkbook);
     DeleteFileQuietly(picturePath);
     try {
         mainWindow.setPointer(Pointer::Default);

@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QProcessEnvironment>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quorvel {
 
 bool FileExists(const QString& path)
@@ -24,6 +27,16 @@ void DeleteFileQuietly(const QString& path)
     if (info.isDir())
         return;
     QFile::remove(path);
+}
+
+bool ReserveNewFile(const QString& path)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    return ::close(fd) == 0;
 }
 
 QString ProgramFolder()

@@ -11,6 +11,11 @@ bool FileExists(const QString& path);
 // Deletes the file; every failure (missing, read-only, a folder, a bad path) is ignored.
 void DeleteFileQuietly(const QString& path);
 
+// Creates an empty file at path, readable and writable by the user alone, where nothing is yet
+// (not even a dangling link). False when something is there or the file cannot be made. A file
+// written over it later keeps that mode, so temporary files in a shared folder stay private.
+bool ReserveNewFile(const QString& path);
+
 // The folder that holds the program file. QUORVEL_PROGRAM_FOLDER overrides it (tests, tools).
 QString ProgramFolder();
 

@@ -1,10 +1,13 @@
 #include "Form2.h"
 
 #include "PictureBox.h"
+#include "PreviewFit.h"
 #include "app/PointerRule.h"
+#include "app/shared/ButtonKeys.h"
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
 #include "app/shared/FaceColor.h"
+#include "app/shared/FocusFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "resources/QuorvelResources.h"
@@ -18,9 +21,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel {
@@ -28,6 +35,39 @@ namespace quorvel {
 namespace {
 
 constexpr int kBoxFrame = PreviewViewport::kBoxFrame;
+// The designed viewport, Picture2, in the window.
+const QRect kDesignedViewport(8, 8, PreviewViewport::kViewportOuterWidth, PreviewViewport::kViewportOuterHeight);
+// A smaller screen shrinks the viewport down to this, never the buttons.
+constexpr QSize kSmallestViewport(200, 120);
+// A window frame as desktops commonly draw it, for fitting before the real one is known.
+constexpr int kUsualTitleBar = 37;
+constexpr int kUsualBorder = 2;
+// Keyboard and wheel scrolling, in pixels; the bars turn them into whole units.
+constexpr int kArrowPixels = 20;
+constexpr int kWheelNotch = 120;
+constexpr int kPixelsPerNotch = 3 * kArrowPixels;
+
+QString ZoomTitle(float zoom)
+{
+    return QStringLiteral("Zoom: %1%").arg(std::lround(zoom * 100.0f));
+}
+
+QString PictureDescription(float zoom)
+{
+    return QStringLiteral("The generated gift sheet as it will print, at zoom %1%. Arrow keys, Page Up, Page Down, "
+                          "Home and End scroll it; Ctrl+plus and Ctrl+minus zoom.")
+        .arg(std::lround(zoom * 100.0f));
+}
+
+// Moves a bar by about `pixels`, at least one unit, within its range; the bar's change moves the
+// picture.
+void ScrollBy(QScrollBar& bar, int16_t pixelsPerUnit, int pixels)
+{
+    if (!bar.isEnabled() || pixelsPerUnit <= 0 || pixels == 0)
+        return;
+    const int units = pixels / pixelsPerUnit != 0 ? pixels / pixelsPerUnit : (pixels > 0 ? 1 : -1);
+    bar.setValue(std::clamp(bar.value() + units, 0, bar.maximum()));
+}
 
 QFont ArialBold(qreal points)
 {
@@ -65,7 +105,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     Picture2 = new QFrame(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setProperty(kPictureBoxProperty, true);
-    Picture2->setGeometry(8, 8, PreviewViewport::kViewportOuterWidth, PreviewViewport::kViewportOuterHeight);
+    Picture2->setGeometry(kDesignedViewport);
     Picture2->setFrameStyle(QFrame::Box | QFrame::Plain);
     Picture2->setLineWidth(1);
     QPalette framePalette = Picture2->palette();
@@ -77,7 +117,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     Picture2->setAttribute(Qt::WA_NoMousePropagation);
 
     // The viewport's inside: the picture box is clipped to it, never drawn over the frame.
-    auto* viewportInside = new QWidget(Picture2);
+    viewportInside = new QWidget(Picture2);
     viewportInside->setObjectName(QStringLiteral("Picture2Inside"));
     viewportInside->setGeometry(kBoxFrame, kBoxFrame, PreviewViewport::kViewportInnerWidth,
                                 PreviewViewport::kViewportInnerHeight);
@@ -89,6 +129,11 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     Picture1->onMouseDown = [this](QPointF position) { Picture1_MouseDown(position); };
     Picture1->onMouseMove = [this](QPointF position, bool held) { Picture1_MouseMove(position, held); };
     Picture1->onMouseUp = [this] { Picture1_MouseUp(); };
+    // The picture area takes the keyboard: arrows, pages, Home and End scroll, the wheel too.
+    Picture1->setFocusPolicy(Qt::StrongFocus);
+    Picture1->setAccessibleName(QStringLiteral("Gift sheet picture"));
+    for (QWidget* area : {static_cast<QWidget*>(Picture1), viewportInside, static_cast<QWidget*>(Picture2)})
+        area->installEventFilter(this);
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -97,8 +142,8 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     HScroll1->setObjectName(QStringLiteral("HScroll1"));
     HScroll1->setGeometry(8, 503, 622, 17);
     for (QScrollBar* bar : {VScroll1, HScroll1}) {
-        // Values arrive when the thumb is let go, not while it is dragged.
-        bar->setTracking(false);
+        // Values arrive while the thumb is dragged, so the picture follows it.
+        bar->setTracking(true);
         bar->setEnabled(false);
         bar->setRange(0, 0);
         bar->setSingleStep(1);
@@ -108,7 +153,8 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int value) { HScroll1_Change(value); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int value) { VScroll1_Change(value); });
 
-    Frame1 = new QGroupBox(QStringLiteral("Zoom:"), this);
+    // The frame's caption "Zoom:" with the zoom on show.
+    Frame1 = new QGroupBox(ZoomTitle(mViewport.zoom()), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(8, 524, 640, 57);
     // The designed frame, as on the main window: a thin line with the title standing on it.
@@ -129,14 +175,23 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
         button->installEventFilter(this);
         return button;
     };
-    PushButton1 = makeButton(Frame1, "PushButton1", QStringLiteral("Zoom In"), QRect(16, 20, 296, 27));
-    PushButton2 = makeButton(Frame1, "PushButton2", QStringLiteral("Zoom Out"), QRect(320, 20, 304, 27));
-    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("Save Results To Excel File"), QRect(328, 590, 320, 27));
-    PushButton8 = makeButton(this, "PushButton8", QStringLiteral("< Back"), QRect(8, 590, 312, 27));
+    // The & marks each caption's Alt key.
+    PushButton1 = makeButton(Frame1, "PushButton1", QStringLiteral("Zoom &In"), QRect(16, 20, 296, 27));
+    PushButton2 = makeButton(Frame1, "PushButton2", QStringLiteral("Zoom &Out"), QRect(320, 20, 304, 27));
+    PushButton6 = makeButton(this, "PushButton6", QStringLiteral("&Save Results To Excel File"), QRect(328, 590, 320, 27));
+    PushButton8 = makeButton(this, "PushButton8", QStringLiteral("< &Back"), QRect(8, 590, 312, 27));
     connect(PushButton1, &QPushButton::clicked, this, [this] { PushButton1_Click(); });
     connect(PushButton2, &QPushButton::clicked, this, [this] { PushButton2_Click(); });
     connect(PushButton6, &QPushButton::clicked, this, [this] { PushButton6_Click(); });
     connect(PushButton8, &QPushButton::clicked, this, [this] { PushButton8_Click(); });
+    // The picture, the zoom buttons, then the way back and saving, as they stand left to right.
+    QWidget::setTabOrder(Picture1, PushButton1);
+    QWidget::setTabOrder(PushButton1, PushButton2);
+    QWidget::setTabOrder(PushButton2, PushButton8);
+    QWidget::setTabOrder(PushButton8, PushButton6);
+    for (QWidget* control : findChildren<QWidget*>())
+        mDesignedGeometry.insert(control, control->geometry());
+    new FocusFrame(*this);
 
     Form_Load();
 }
@@ -164,9 +219,51 @@ void Form2::setPicture(const QImage& picture)
     ShowViewport();
 }
 
+void Form2::FitToScreen(const QRect& available)
+{
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    // Not shown yet, the window system's frame is unknown: allow for a desktop's usual title bar
+    // and borders rather than too little.
+    if (frame.isNull()) {
+        const int titleBar = std::max(kUsualTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+        frame = QMargins(kUsualBorder, titleBar, kUsualBorder, kUsualBorder);
+    }
+    const PreviewFit fit = FitPreviewToScreen(QSize(kInsideWidth, kInsideHeight), kSmallestViewport,
+                                              kDesignedViewport.size(), available.size(), frame);
+    if (fit == mFit)
+        return;
+    mFit = fit;
+    const auto fittedInWindow = [&](QWidget* control) {
+        QWidget* parent = control->parentWidget();
+        const QPoint parentAt = parent == this ? QPoint() : mDesignedGeometry.value(parent).topLeft();
+        return FittedGeometry(mDesignedGeometry.value(control).translated(parentAt), fit, kDesignedViewport);
+    };
+    // The window's own controls and the zoom buttons in their frame; the viewport's inside follows
+    // the viewport.
+    for (QWidget* control : mDesignedGeometry.keys()) {
+        QWidget* parent = control->parentWidget();
+        if (parent == this)
+            control->setGeometry(fittedInWindow(control));
+        else if (parent == Frame1)
+            control->setGeometry(fittedInWindow(control).translated(-fittedInWindow(Frame1).topLeft()));
+    }
+    viewportInside->setGeometry(kBoxFrame, kBoxFrame, Picture2->width() - 2 * kBoxFrame,
+                                Picture2->height() - 2 * kBoxFrame);
+    setFixedSize(kInsideWidth - fit.giveUpWidth, kInsideHeight - fit.giveUpHeight);
+    mViewport.SetViewportSize(Picture2->width(), Picture2->height());
+    ShowViewport();
+    CenterForm(*this);
+}
+
 void Form2::showWindow()
 {
+    if (const QScreen* where = screen())
+        FitToScreen(where->availableGeometry());
     show();
+    Picture1->setFocus(Qt::OtherFocusReason);
     activateWindow();
     // Already shown and active, the window gets neither a show nor an activation: initialise here.
     Form_Activate();
@@ -206,6 +303,8 @@ void Form2::ShowViewport()
                           mViewport.boxHeight());
     ShowBar(*HScroll1, mViewport.hScroll());
     ShowBar(*VScroll1, mViewport.vScroll());
+    Frame1->setTitle(ZoomTitle(mViewport.zoom()));
+    Picture1->setAccessibleDescription(PictureDescription(mViewport.zoom()));
 }
 
 void Form2::ShowBar(QScrollBar& bar, const ScrollBarState& state)
@@ -327,8 +426,102 @@ void Form2::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
+void Form2::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        PushButton8->click();
+        return;
+    }
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: // Ctrl and the key that holds "+" without Shift
+            PushButton1->click();
+            return;
+        case Qt::Key_Minus:
+            PushButton2->click();
+            return;
+        default:
+            break;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool Form2::ScrollByKey(const QKeyEvent& event)
+{
+    const int page = viewportInside->height() - 2 * kArrowPixels;
+    const bool control = event.modifiers().testFlag(Qt::ControlModifier);
+    switch (event.key()) {
+    case Qt::Key_Up:
+        ScrollBy(*VScroll1, mViewport.vStep(), -kArrowPixels);
+        return true;
+    case Qt::Key_Down:
+        ScrollBy(*VScroll1, mViewport.vStep(), kArrowPixels);
+        return true;
+    case Qt::Key_Left:
+        ScrollBy(*HScroll1, mViewport.hStep(), -kArrowPixels);
+        return true;
+    case Qt::Key_Right:
+        ScrollBy(*HScroll1, mViewport.hStep(), kArrowPixels);
+        return true;
+    case Qt::Key_PageUp:
+        ScrollBy(*VScroll1, mViewport.vStep(), -page);
+        return true;
+    case Qt::Key_PageDown:
+        ScrollBy(*VScroll1, mViewport.vStep(), page);
+        return true;
+    case Qt::Key_Home:
+        // Home goes to the top; Ctrl+Home to the top-left corner.
+        if (control && HScroll1->isEnabled())
+            HScroll1->setValue(0);
+        if (VScroll1->isEnabled())
+            VScroll1->setValue(0);
+        return true;
+    case Qt::Key_End:
+        if (control && HScroll1->isEnabled())
+            HScroll1->setValue(HScroll1->maximum());
+        if (VScroll1->isEnabled())
+            VScroll1->setValue(VScroll1->maximum());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Form2::Wheel(const QWheelEvent& event)
+{
+    QPoint delta = event.angleDelta();
+    // Shift turns the wheel sideways.
+    if (event.modifiers().testFlag(Qt::ShiftModifier) && delta.x() == 0)
+        delta = QPoint(delta.y(), 0);
+    if (event.modifiers().testFlag(Qt::ControlModifier)) {
+        mWheelZoom += delta.y();
+        // Whole notches only: a fine-grained wheel collects its turns into steps.
+        while (std::abs(mWheelZoom) >= kWheelNotch) {
+            const bool in = mWheelZoom > 0;
+            mWheelZoom += in ? -kWheelNotch : kWheelNotch;
+            (in ? PushButton1 : PushButton2)->click();
+        }
+        return;
+    }
+    ScrollBy(*VScroll1, mViewport.vStep(), -delta.y() * kPixelsPerNotch / kWheelNotch);
+    ScrollBy(*HScroll1, mViewport.hStep(), -delta.x() * kPixelsPerNotch / kWheelNotch);
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (PressButtonOnEnter(watched, event))
+        return true;
+    const bool pictureArea = watched == Picture1 || watched == viewportInside || watched == Picture2;
+    if (pictureArea && event->type() == QEvent::Wheel) {
+        Wheel(*static_cast<QWheelEvent*>(event));
+        return true;
+    }
+    if (watched == Picture1 && event->type() == QEvent::KeyPress
+        && ScrollByKey(*static_cast<QKeyEvent*>(event)))
+        return true;
     const bool isButton = watched == PushButton1 || watched == PushButton2 || watched == PushButton6
                           || watched == PushButton8;
     if (isButton && event->type() == QEvent::MouseMove) {

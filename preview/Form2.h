@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PreviewFit.h"
 #include "PreviewViewport.h"
 #include "WorkbookSaver.h"
 #include "generate/WindowPorts.h"
@@ -7,6 +8,7 @@
 #include "platform/Pointer.h"
 
 #include <QCursor>
+#include <QHash>
 #include <QImage>
 #include <QWidget>
 
@@ -17,6 +19,8 @@ class QGroupBox;
 class QPushButton;
 class QScrollBar;
 class QFrame;
+class QKeyEvent;
+class QWheelEvent;
 
 namespace quorvel {
 
@@ -52,12 +56,17 @@ public:
     bool hasCustomPointerImage() const { return mHandCursor.has_value(); }
     const PreviewViewport& viewport() const { return mViewport; }
 
+    // Gives up picture area, never buttons, where the window with its frame would not fit the
+    // screen's available area; the designed layout where it fits.
+    void FitToScreen(const QRect& available);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Form_Load();
@@ -74,6 +83,8 @@ private:
     void ShowViewport();
     void ShowBar(QScrollBar& bar, const ScrollBarState& state);
     void Hover(bool overPushButton);
+    bool ScrollByKey(const QKeyEvent& event);
+    void Wheel(const QWheelEvent& event);
 
     Platform& mPlatform;
     MainWindowPort& mMainWindow;
@@ -86,8 +97,12 @@ private:
     QImage mZoomOri;
     Pointer mMousePointer = Pointer::Default;
     std::optional<QCursor> mHandCursor;
+    QHash<QWidget*, QRect> mDesignedGeometry;
+    PreviewFit mFit;
+    int mWheelZoom = 0;
 
     QFrame* Picture2 = nullptr;
+    QWidget* viewportInside = nullptr;
     PictureBox* Picture1 = nullptr;
     QScrollBar* VScroll1 = nullptr;
     QScrollBar* HScroll1 = nullptr;

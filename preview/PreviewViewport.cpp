@@ -25,6 +25,16 @@ void PreviewViewport::LoadPicture(int width, int height)
     mInitPending = true;
 }
 
+void PreviewViewport::SetViewportSize(int outerWidth, int outerHeight)
+{
+    if (outerWidth == mOuterWidth && outerHeight == mOuterHeight)
+        return;
+    mOuterWidth = outerWidth;
+    mOuterHeight = outerHeight;
+    // The bars' ranges depend on the viewport: set them up again for the picture on show.
+    ResetScrollbars();
+}
+
 bool PreviewViewport::Activate()
 {
     const bool initialise = mInitPending;
@@ -94,8 +104,8 @@ void PreviewViewport::ResetScrollbars()
 {
     mLeft = 0;
     mTop = 0;
-    ResetAxis(mHScroll, mHStep, mBoxWidth, kViewportOuterWidth);
-    ResetAxis(mVScroll, mVStep, mBoxHeight, kViewportOuterHeight);
+    ResetAxis(mHScroll, mHStep, mBoxWidth, mOuterWidth);
+    ResetAxis(mVScroll, mVStep, mBoxHeight, mOuterHeight);
 }
 
 void PreviewViewport::ResetAxis(ScrollBarState& bar, int16_t& step, int boxSize, int viewportSize)
@@ -170,16 +180,16 @@ void PreviewViewport::MouseMove(float x, float y, bool buttonHeld)
 {
     if (!buttonHeld)
         return;
-    const float newLeft = DragLimited(mLeft - mDragX + x, kViewportInnerWidth, mBoxWidth);
-    const float newTop = DragLimited(mTop - mDragY + y, kViewportInnerHeight, mBoxHeight);
+    const float newLeft = DragLimited(mLeft - mDragX + x, innerWidth(), mBoxWidth);
+    const float newTop = DragLimited(mTop - mDragY + y, innerHeight(), mBoxHeight);
     mLeft = newLeft;
     mTop = newTop;
 }
 
 void PreviewViewport::MouseUp()
 {
-    AlignBarToPicture(mHScroll, mLeft, mBoxWidth, kViewportOuterWidth);
-    AlignBarToPicture(mVScroll, mTop, mBoxHeight, kViewportOuterHeight);
+    AlignBarToPicture(mHScroll, mLeft, mBoxWidth, mOuterWidth);
+    AlignBarToPicture(mVScroll, mTop, mBoxHeight, mOuterHeight);
 }
 
 void PreviewViewport::AlignBarToPicture(ScrollBarState& bar, float position, int boxSize, int viewportSize)

@@ -38,6 +38,12 @@ public:
     // included), and the next activation initialises the preview.
     void LoadPicture(int width, int height);
 
+    // The viewport's outer size (frame included). The design's 622 x 495 unless the window had
+    // to give up picture area to fit a small screen; a change sets the bars up again.
+    void SetViewportSize(int outerWidth, int outerHeight);
+    int viewportOuterWidth() const { return mOuterWidth; }
+    int viewportOuterHeight() const { return mOuterHeight; }
+
     // Form_Activate: initialises while armed, then disarms. True when it initialised.
     bool Activate();
 
@@ -95,7 +101,11 @@ private:
     void SetBarByPercent(ScrollBarState& bar, int16_t percent);
     void AlignBarToPicture(ScrollBarState& bar, float position, int boxSize, int viewportSize);
     static float DragLimited(float wanted, int viewportInner, int boxSize);
+    int innerWidth() const { return mOuterWidth - 2 * kBoxFrame; }
+    int innerHeight() const { return mOuterHeight - 2 * kBoxFrame; }
 
+    int mOuterWidth = kViewportOuterWidth;
+    int mOuterHeight = kViewportOuterHeight;
     bool mInitPending = false;
     bool mRedrawRequested = false;
     float mZoom = 1.0f;

@@ -1,5 +1,7 @@
 #include "CompoundFile.h"
 
+#include "LibraryLog.h"
+
 #include <QFile>
 
 #include <gsf/gsf.h>
@@ -13,6 +15,8 @@ namespace {
 
 // Streams larger than this are not workbooks we can hold in memory.
 constexpr gsf_off_t kMaxStream = gsf_off_t(512) * 1024 * 1024;
+// A workbook file larger than this is refused before it is read.
+constexpr qint64 kMaxFileSize = qint64(128) * 1024 * 1024;
 constexpr int kMaxDepth = 16;
 
 struct Unref {
@@ -28,7 +32,10 @@ using GsfPtr = std::unique_ptr<T, Unref>;
 void initGsf()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        RouteLibraryLog();
+        gsf_init();
+    });
 }
 
 std::vector<std::uint8_t> readAll(GsfInput* input)
@@ -118,10 +125,21 @@ void writeChildren(GsfOutfile* dir, const std::vector<CompoundEntry>& entries)
 CompoundFile ReadCompoundFile(std::span<const std::uint8_t> bytes)
 {
     initGsf();
-    GsfPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
-    if (!input)
-        throw CompoundFileError("it cannot be read");
-    return readFrom(input.get(), bytes);
+    TakeLibraryMessages();
+    try {
+        GsfPtr<GsfInput> input(gsf_input_memory_new(bytes.data(), gsf_off_t(bytes.size()), FALSE));
+        if (!input)
+            throw CompoundFileError("it cannot be read");
+        CompoundFile file = readFrom(input.get(), bytes);
+        TakeLibraryMessages();
+        return file;
+    } catch (const CompoundFileError& e) {
+        // What libgsf said about the damage belongs to this failure, not to the terminal.
+        const QStringList said = TakeLibraryMessages();
+        if (said.isEmpty())
+            throw;
+        throw CompoundFileError(std::string(e.what()) + " (" + said.first().toStdString() + ")");
+    }
 }
 
 CompoundFile ReadCompoundFile(const QString& path)
@@ -130,7 +148,7 @@ CompoundFile ReadCompoundFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         throw CompoundFileError(file.exists() ? "it cannot be read (" + file.errorString().toStdString() + ")"
                                               : "it does not exist");
-    if (file.size() > kMaxStream)
+    if (file.size() > kMaxFileSize)
         throw CompoundFileError("it is too large");
     const QByteArray bytes = file.readAll();
     if (bytes.size() != file.size())
@@ -138,33 +156,41 @@ CompoundFile ReadCompoundFile(const QString& path)
     return ReadCompoundFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
 
-void WriteCompoundFile(const QString& path, const CompoundFile& file)
+QByteArray CompoundFileBytes(const CompoundFile& file)
 {
     initGsf();
-    GError* error = nullptr;
-    const QByteArray local = QFile::encodeName(path);
-    GsfOutput* sink = gsf_output_stdio_new(local.constData(), &error);
-    if (!sink) {
-        std::string reason = error && error->message ? error->message : "the file cannot be created";
-        if (error)
-            g_error_free(error);
-        throw CompoundFileError(reason);
-    }
-    GsfOutfile* ole = gsf_outfile_msole_new(sink);
-    g_object_unref(sink); // the compound file holds the sink and closes it
-    if (!ole)
-        throw CompoundFileError("the file cannot be created");
-    GsfPtr<GsfOutfile> owner(ole);
-    gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole), file.classId.data());
+    // Built in memory: libgsf never creates files of its own (its save-file names would not be ours).
+    GsfPtr<GsfOutput> sink(gsf_output_memory_new());
+    if (!sink)
+        throw CompoundFileError("there is not enough memory");
     {
-        GsfPtr<GsfOutput> stream(gsf_outfile_new_child(ole, "Workbook", FALSE));
-        if (!stream || !gsf_output_write(stream.get(), file.workbook.size(), file.workbook.data())
-            || !gsf_output_close(stream.get()))
-            throw CompoundFileError("the workbook could not be written");
+        GsfPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
+        if (!ole)
+            throw CompoundFileError("the file cannot be created");
+        gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(ole.get()), file.classId.data());
+        {
+            GsfPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
+            if (!stream || !gsf_output_write(stream.get(), file.workbook.size(), file.workbook.data())
+                || !gsf_output_close(stream.get()))
+                throw CompoundFileError("the workbook could not be written");
+        }
+        writeChildren(ole.get(), file.others);
+        if (!gsf_output_close(GSF_OUTPUT(ole.get())))
+            throw CompoundFileError("the file could not be completed");
     }
-    writeChildren(ole, file.others);
-    if (!gsf_output_close(GSF_OUTPUT(ole)))
-        throw CompoundFileError("the file could not be completed (is the disk full?)");
+    const gsf_off_t size = gsf_output_size(sink.get());
+    const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
+    if (size < 0 || (size > 0 && !bytes))
+        throw CompoundFileError("the file could not be completed");
+    return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
+}
+
+void WriteCompoundFile(const QString& path, const CompoundFile& file)
+{
+    const QByteArray bytes = CompoundFileBytes(file);
+    QFile output(path);
+    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.flush())
+        throw CompoundFileError(output.errorString().toStdString());
 }
 
 } // namespace quorvel::workbook

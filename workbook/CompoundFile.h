@@ -37,6 +37,9 @@ struct CompoundFile {
 CompoundFile ReadCompoundFile(const QString& path);
 CompoundFile ReadCompoundFile(std::span<const std::uint8_t> bytes);
 
+// The bytes of the file; throws CompoundFileError on failure.
+QByteArray CompoundFileBytes(const CompoundFile& file);
+
 // Writes the file to path (replacing it); throws CompoundFileError on failure.
 void WriteCompoundFile(const QString& path, const CompoundFile& file);
 

@@ -2,11 +2,15 @@
 
 #include "GenerateCommand.h"
 #include "ListCommands.h"
+#include "QtOptions.h"
 #include "app/SpreadsheetChoice.h"
 #include "app/WindowsProgram.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
+#include <QStringDecoder>
 #include <QTextStream>
 
 #include <memory>
@@ -80,6 +84,26 @@ int runGenerate(const QCommandLineParser& parser, const Options& options, QTextS
     return GenerateCommand(generate, *spreadsheets, clipboard, store, err);
 }
 
+// --help-all lists Qt's own options too, which only a widget application knows; it needs no display.
+int ShowHelpAll(int argc, char* argv[], QCommandLineParser& parser)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    parser.process(app); // prints the help and ends the program
+    return 0;
+}
+
+// File names are the file system's bytes. Qt keeps paths as text and turns bytes that are not
+// UTF-8 into U+FFFD, so such a name would be written or read under another name: refused.
+bool IsUtf8(const char* argument)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(QByteArrayView(argument));
+    return !utf8.hasError();
+}
+
 } // namespace
 
 int RunProgram(int argc, char* argv[])
@@ -87,12 +111,22 @@ int RunProgram(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVEL_VERSION));
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
+    for (int i = 0; i < argc; ++i) {
+        if (!IsUtf8(argv[i])) {
+            QTextStream(stderr) << "The argument \"" << QString::fromUtf8(argv[i])
+                                << "\" is not UTF-8 text. File names are taken as UTF-8; please rename the file "
+                                   "or choose another name.\n";
+            return 2;
+        }
+        arguments.append(QFile::decodeName(argv[i]));
+    }
     const Options options;
     QCommandLineParser parser;
     configure(parser, options);
-    const bool parsed = parser.parse(arguments);
+    // Qt's options (-style, -platform, -reverse, ...) are left to the application object.
+    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    if (parsed && parser.isSet(QStringLiteral("help-all")))
+        return ShowHelpAll(argc, argv, parser);
     const QStringList positional = parser.positionalArguments();
     const QString command = positional.value(0);
     QTextStream err(stderr);
@@ -104,10 +138,12 @@ int RunProgram(int argc, char* argv[])
             WindowsOptions windows;
             windows.showSplash = !parser.isSet(options.noSplash);
             windows.spreadsheet = parser.value(options.spreadsheet);
+            windows.platformNamed = NamesQtPlatform(arguments);
             return RunWindows(argc, argv, windows);
         }
         QCoreApplication app(argc, argv);
-        parser.process(app); // --help, --version and unknown options end here
+        // --help, --version and unknown options end here
+        parser.process(WithoutQtOptions(QCoreApplication::arguments()));
         if (command == QLatin1String("export-list") || command == QLatin1String("import-list"))
             return runListCommand(positional, err);
         err << "Unknown command \"" << command << "\" (quorvel --help).\n";

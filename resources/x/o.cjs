@@ -109,6 +109,10 @@ QCheckBox::indicator:checked, QRadioButton::indicator:checked {
     border-color: #1f5e3b;
 }
 
+QCheckBox::indicator:checked {
+    image: url(:/quorvel/check-tick.png);
+}
+
 QComboBox QAbstractItemView {
     background-color: #ffffff;
     border: 1px solid #b9a58a;

@@ -1,14 +1,18 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "AppTestSupport.h"
+#include "tests/support/FocusProbe.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/TestFolders.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
 #include "resources/QuorvelResources.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,7 +20,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -225,7 +232,9 @@ TEST_F(MainWindow, ControlsNeitherOverlapNorClipTheirTexts)
         QList<QWidget*> controls;
         for (QObject* object : parent->children()) {
             auto* widget = qobject_cast<QWidget*>(object);
-            if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("ListView")))
+            // The focus frame lies over the whole window by design.
+            if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("ListView"))
+                && widget->objectName() != QLatin1String("FocusFrame"))
                 controls << widget;
         }
         if (parent == &form())
@@ -667,6 +676,165 @@ TEST_F(MainWindow, ClosingWhenTheListsCannotBeStoredTellsTheUserAndStillCloses)
     EXPECT_EQ(closed.count(), 1);
     ASSERT_EQ(platform.messages.shown.size(), 1u);
     EXPECT_TRUE(platform.messages.shown[0].text.contains(QStringLiteral("could not be saved")));
+}
+
+// ---- Keyboard, screen readers and visible focus ----------------------------------------------
+
+TEST_F(MainWindow, MovingThroughTheListWithKeysShowsTheSelectedEntry)
+{
+    fill(GiftCategory::Family, 40);
+    start();
+    QTreeWidget* list = listView(1);
+    list->setFocus();
+    // The first Down picks the first row, the next ones move on.
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person 1"));
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(boxTexts(), (QStringList{"Person 2", "", "", "1", ""}));
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person 40"));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person 1"));
+    QTest::keyClick(list, Qt::Key_PageDown);
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    EXPECT_GT(row, 1);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person %1").arg(row + 1));
+    QTest::keyClick(list, Qt::Key_PageUp);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person 1"));
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Person 1")) << "the top row stays shown";
+}
+
+TEST_F(MainWindow, EnterInAnyBoxSavesTheEntry)
+{
+    start();
+    for (int field = 0; field < kBoxes.size(); ++field) {
+        typeEntry(QStringLiteral("Person %1").arg(field), QStringLiteral("books"));
+        QTest::keyClick(box(field), field % 2 ? Qt::Key_Enter : Qt::Key_Return);
+        EXPECT_EQ(listView(1)->topLevelItemCount(), field + 1) << kBoxes[field].toStdString();
+        EXPECT_EQ(boxTexts(), QStringList(5, QString()));
+    }
+    // A refused entry is refused as the button refuses it.
+    typeEntry(QString(), QStringLiteral("books"));
+    QTest::keyClick(box(1), Qt::Key_Return);
+    EXPECT_EQ(warnings().size(), 1);
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 5);
+}
+
+TEST_F(MainWindow, EnterOrSpaceOnAFocusedButtonPressesIt)
+{
+    start();
+    button(6)->setFocus();
+    QTest::keyClick(button(6), Qt::Key_Return);
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 2) << "the sample data";
+    button(5)->setFocus();
+    platform.messages.answers.push_back(MessageAnswer::Yes);
+    QTest::keyClick(button(5), Qt::Key_Space);
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "cleared after the question";
+    button(1)->setFocus();
+    QTest::keyClick(button(1), Qt::Key_Enter);
+    EXPECT_EQ(session->generation.runs, 1);
+}
+
+TEST_F(MainWindow, AltKeysReachEveryButtonTheTypeAndTheBoxesWithoutClashing)
+{
+    start();
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    std::set<int> keys;
+    QStringList captions;
+    for (QPushButton* pushButton : form().findChildren<QPushButton*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(pushButton->text());
+        ASSERT_FALSE(key.isEmpty()) << pushButton->objectName().toStdString();
+        EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << pushButton->text().toStdString();
+        captions << QString(pushButton->text()).remove(QLatin1Char('&'));
+    }
+    for (QLabel* label : form().findChildren<QLabel*>()) {
+        const QKeySequence key = QKeySequence::mnemonic(label->text());
+        ASSERT_FALSE(key.isEmpty()) << label->objectName().toStdString();
+        EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << label->text().toStdString();
+        ASSERT_NE(label->buddy(), nullptr);
+        captions << QString(label->text()).remove(QLatin1Char('&'));
+    }
+    captions.sort();
+    EXPECT_EQ(captions, (QStringList{"Clear/Reset Data", "Cost:", "Delete Selected Gift Entry", "Email:", "Likes:",
+                                     "Load Sample/Example Data", "Name:", "Present:", "Save Gift Entry",
+                                     "Start Creating Template", "Type:"}));
+
+    QTest::keyClick(&form(), Qt::Key_T, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), combo());
+    QTest::keyClick(&form(), Qt::Key_O, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), box(3));
+    QTest::keyClick(&form(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listView(1)->topLevelItemCount() == 2; })) << "Alt+L loads the samples";
+}
+
+TEST_F(MainWindow, ScreenReadersHearTheBoxesByTheirLabelsAndTheListsByCategory)
+{
+    start();
+    const QStringList spoken = {"Name", "Likes", "Present", "Cost", "Email"};
+    for (int field = 0; field < kBoxes.size(); ++field) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box(field));
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->text(QAccessible::Name), spoken[field]);
+        // The label that names the box is the one that stands beside it.
+        bool labelled = false;
+        for (const auto& [other, relation] : reader->relations(QAccessible::Label))
+            labelled = labelled || QString(other->text(QAccessible::Name)).remove(QLatin1Char('&')) == spoken[field] + QLatin1Char(':');
+        EXPECT_TRUE(labelled) << spoken[field].toStdString();
+    }
+    // The type selection speaks its choice; its label names it.
+    QStringList comboLabels;
+    for (const auto& [other, relation] : QAccessible::queryAccessibleInterface(combo())->relations(QAccessible::Label))
+        comboLabels << QString(other->text(QAccessible::Name)).remove(QLatin1Char('&'));
+    EXPECT_TRUE(comboLabels.contains(QStringLiteral("Type:"))) << comboLabels.join('|').toStdString();
+    const QStringList lists = {"Family list", "Relatives list", "Friends list", "Knowable people list"};
+    for (int number = 1; number <= 4; ++number)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(listView(number))->text(QAccessible::Name), lists[number - 1]);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(button(4))->text(QAccessible::Name), QStringLiteral("Save Gift Entry"));
+}
+
+TEST_F(MainWindow, TheFocusedControlHasAFrameTwoPixelsWideInThePlainAndTheSkinnedLook)
+{
+    for (const bool skinned : {false, true}) {
+        if (skinned) {
+            session.reset();
+            QFile skin(test::SourceDir() + QStringLiteral("/resources/x/o.cjs"));
+            ASSERT_TRUE(skin.open(QIODevice::ReadOnly));
+            folder.writeSkin(QString::fromUtf8(skin.readAll()));
+            session = std::make_unique<Session>(platform, folder.path());
+        }
+        fill(GiftCategory::Family, 3);
+        start();
+        QApplication::setActiveWindow(&form());
+        for (QWidget* control : {static_cast<QWidget*>(box(0)), static_cast<QWidget*>(box(4)),
+                                 static_cast<QWidget*>(combo()), static_cast<QWidget*>(listView(1)),
+                                 static_cast<QWidget*>(button(1)), static_cast<QWidget*>(button(3)),
+                                 static_cast<QWidget*>(button(6))}) {
+            EXPECT_EQ(test::DrawnFocusFrameWidth(form(), *control), 0) << control->objectName().toStdString();
+            control->setFocus(Qt::TabFocusReason);
+            EXPECT_GE(test::DrawnFocusFrameWidth(form(), *control), 2)
+                << control->objectName().toStdString() << (skinned ? " skinned" : " plain");
+            control->clearFocus();
+        }
+    }
+}
+
+TEST_F(MainWindow, ACellWhoseTextIsCutShowsTheWholeTextAsATooltip)
+{
+    const QString longLikes = QStringLiteral("hiking in the mountains, old maps, strong coffee and jazz records");
+    lists().replaceEntries(GiftCategory::Family, {{QStringLiteral("Mom"), longLikes, {}, {}, {}}});
+    start();
+    QTreeWidget* list = listView(1);
+    const auto tooltipAt = [&](int column) {
+        QToolTip::hideText();
+        const QRect cell = list->visualRect(list->model()->index(0, column));
+        QHelpEvent help(QEvent::ToolTip, cell.center(), list->viewport()->mapToGlobal(cell.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(0), QString()) << "a name that fits has no tooltip";
+    EXPECT_EQ(tooltipAt(1), longLikes);
 }
 
 } // namespace

@@ -1,13 +1,18 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/TestFolders.h"
 #include "app/Splash.h"
 #include "app/SplashLayout.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,7 +105,8 @@ TEST_F(SplashScreen, PlacesTheCheckBoxAtTheBottomAndTheFrameOnTheEdges)
     auto* check = splash->findChild<QCheckBox*>(QStringLiteral("Check1"));
     auto* picture = splash->findChild<QLabel*>(QStringLiteral("Image1"));
     ASSERT_TRUE(check && picture);
-    EXPECT_EQ(check->text(), QStringLiteral("Hide this at next startup"));
+    EXPECT_EQ(QString(check->text()).remove(QLatin1Char('&')), QStringLiteral("Hide this at next startup"));
+    EXPECT_EQ(QKeySequence::mnemonic(check->text()), QKeySequence(Qt::ALT | Qt::Key_H));
     EXPECT_FALSE(check->isChecked());
     const QRect window = splash->rect();
     EXPECT_TRUE(window.contains(check->geometry())) << check->geometry().bottom();
@@ -193,6 +199,63 @@ TEST(SplashPicturePath, EndsInASeparatorWhenThereIsNoPicture)
 {
     ProgramFolderFixture folder;
     EXPECT_EQ(SplashPicturePath(folder.path()), folder.path() + QStringLiteral("/Splash/"));
+}
+
+// The check box's indicator as drawn, inside its one-pixel edge.
+QImage Indicator(QCheckBox& check)
+{
+    QStyleOptionButton option;
+    option.initFrom(&check);
+    const QRect indicator = check.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &check);
+    return check.grab().toImage().copy(indicator.adjusted(2, 2, -2, -2));
+}
+
+int LightPixels(const QImage& image)
+{
+    int light = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            light += image.pixelColor(x, y).lightness() > 200;
+    return light;
+}
+
+TEST(SplashCheckBox, ShowsATickWhenCheckedInThePlainAndTheSkinnedLook)
+{
+    QFile skinFile(test::SourceDir() + QStringLiteral("/resources/x/o.cjs"));
+    ASSERT_TRUE(skinFile.open(QIODevice::ReadOnly));
+    const QString skin = QString::fromUtf8(skinFile.readAll());
+    test::MemorySettingsStore settings;
+    SteppingClock clock{0.25};
+    for (const bool skinned : {false, true}) {
+        Splash splash(settings, clock, QString());
+        if (skinned)
+            splash.setStyleSheet(skin);
+        auto* check = splash.findChild<QCheckBox*>(QStringLiteral("Check1"));
+        check->resize(200, 25);
+        const QImage empty = Indicator(*check);
+        check->setChecked(true);
+        const QImage ticked = Indicator(*check);
+        EXPECT_NE(ticked, empty) << (skinned ? "skinned" : "plain");
+        if (skinned) {
+            // The filled box carries a light tick mark, not a bare square of colour.
+            EXPECT_GT(LightPixels(ticked), 4);
+            EXPECT_LT(LightPixels(ticked), ticked.width() * ticked.height() / 2);
+        }
+    }
+}
+
+TEST_F(SplashScreen, ScreenReadersHearWhatThePictureIs)
+{
+    folder.writeSplashPicture(QStringLiteral("holly.png"), QSize(300, 200));
+    QString name;
+    QString description;
+    run([&](double, Splash& shown) {
+        QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(shown.findChild<QLabel*>("Image1"));
+        name = reader->text(QAccessible::Name);
+        description = reader->text(QAccessible::Description);
+    });
+    EXPECT_EQ(name, QStringLiteral("Start-up picture"));
+    EXPECT_TRUE(description.contains(QStringLiteral("while it starts"))) << description.toStdString();
 }
 
 } // namespace

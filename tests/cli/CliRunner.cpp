@@ -13,11 +13,10 @@ CliRunner::CliRunner() : environment(QProcessEnvironment::systemEnvironment())
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
 }
 
-CliResult CliRunner::run(const QStringList& arguments, int timeoutMs) const
+namespace {
+
+CliResult Finish(QProcess& process, int timeoutMs)
 {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(ProgramPath(), arguments);
     CliResult result;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
@@ -29,6 +28,28 @@ CliResult CliRunner::run(const QStringList& arguments, int timeoutMs) const
     result.out = QString::fromUtf8(process.readAllStandardOutput());
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
+}
+
+} // namespace
+
+CliResult CliRunner::run(const QStringList& arguments, int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(mCurrent.path());
+    process.start(ProgramPath(), arguments);
+    return Finish(process, timeoutMs);
+}
+
+CliResult CliRunner::runScript(const QString& script, int timeoutMs) const
+{
+    QProcess process;
+    QProcessEnvironment withProgram = environment;
+    withProgram.insert(QStringLiteral("QUORVEL"), ProgramPath());
+    process.setProcessEnvironment(withProgram);
+    process.setWorkingDirectory(mCurrent.path());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
+    return Finish(process, timeoutMs);
 }
 
 } // namespace quorvel::test

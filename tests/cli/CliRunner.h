@@ -17,6 +17,11 @@ class CliRunner {
 public:
     CliRunner();
     CliResult run(const QStringList& arguments, int timeoutMs = 60000) const;
+    // Runs a /bin/sh script in which "$QUORVEL" is the program, for what QProcess cannot pass:
+    // a umask, arguments that are bytes rather than text.
+    CliResult runScript(const QString& script, int timeoutMs = 60000) const;
+    // Where the program runs (a folder of its own, empty unless a run leaves something there).
+    QString workingFolder() const { return mCurrent.path(); }
     QString path(const QString& name) const { return mWork.filePath(name); }
     QString configFolder() const { return mConfig.path(); }
     QProcessEnvironment environment;
@@ -24,6 +29,7 @@ public:
 private:
     QTemporaryDir mConfig;
     QTemporaryDir mWork;
+    QTemporaryDir mCurrent;
 };
 
 } // namespace quorvel::test

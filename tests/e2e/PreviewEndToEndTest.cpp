@@ -11,8 +11,10 @@
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
@@ -183,6 +185,116 @@ TEST_F(PreviewEndToEnd, GenerateLookSaveGoBackGenerateAgainAndClose)
     EXPECT_TRUE(fakes.settings.values.value(QStringLiteral("Tarnwick/Quorvel/Inventory List"))
                     .contains(listsBefore[0][0].Name));
     EXPECT_TRUE(TemporaryWorkbooks().isEmpty());
+}
+
+// Keys go where the keyboard focus is, as a user without a mouse sends them.
+void Keys(const QString& text)
+{
+    QTest::keyClicks(QApplication::focusWidget(), text);
+}
+
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+void Activate(QWidget& window)
+{
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
+{
+    GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
+    SkinFramework skin;
+    GenerationRelay relay;
+    Form1 form(lists, fakes.platform(), relay, skin, Form1Options{program.path(), false});
+    Form2 preview(fakes.platform(), form, PreviewExit{[] {}, [] {}});
+    WindowsGeneration generation(kEmbeddedSpreadsheet, fakes.platform(), lists, form, preview);
+    relay.setTarget(&generation.run());
+    form.Form_Load();
+    form.show();
+    Activate(form);
+
+    // Add two people: Alt+N to the name, Tab from box to box, Enter saves.
+    Key(Qt::Key_N, Qt::AltModifier);
+    Keys(QStringLiteral("Mom"));
+    Key(Qt::Key_Tab);
+    Keys(QStringLiteral("gardening"));
+    Key(Qt::Key_Tab);
+    Keys(QStringLiteral("Shoes"));
+    Key(Qt::Key_Tab);
+    Keys(QStringLiteral("$89"));
+    Key(Qt::Key_Return);
+    Key(Qt::Key_N, Qt::AltModifier);
+    Keys(QStringLiteral("Dad"));
+    Key(Qt::Key_Tab);
+    Keys(QStringLiteral("razors"));
+    Key(Qt::Key_Enter);
+    ASSERT_EQ(lists.entries(GiftCategory::Family).size(), 2u) << fakes.messages.texts().join('|').toStdString();
+
+    // Correct Mom: Alt+T to the type, Tab to the list, Home picks her row into the boxes.
+    Key(Qt::Key_T, Qt::AltModifier);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Home);
+    ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Mom"));
+    Key(Qt::Key_I, Qt::AltModifier);
+    Keys(QStringLiteral("books"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(lists.entries(GiftCategory::Family)[0].Likes, QStringLiteral("books"));
+    EXPECT_EQ(lists.entries(GiftCategory::Family)[0].Present, QStringLiteral("Shoes"));
+
+    // Delete Dad: back to the list, End, Alt+D.
+    Key(Qt::Key_T, Qt::AltModifier);
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_End);
+    ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Dad"));
+    Key(Qt::Key_D, Qt::AltModifier);
+    // An Alt key presses its button as a short click does.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lists.entries(GiftCategory::Family).size() == 1u; }));
+
+    // Generate with Alt+S; the preview comes with the picture in the keyboard's hands.
+    Key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return preview.isVisible(); }));
+    ASSERT_TRUE(Errors().isEmpty()) << Errors().toStdString();
+    Activate(preview);
+    auto* box = In<PictureBox>(preview, "Picture1");
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // Zoom with Ctrl+plus, Ctrl+minus and Alt+I; scroll with the arrows and End.
+    Key(Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(preview.viewport().zoom(), 1.25f);
+    Key(Qt::Key_Minus, Qt::ControlModifier);
+    Key(Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(preview.viewport().zoom(), 0.75f);
+    Key(Qt::Key_I, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview.viewport().zoom() == 1.0f; }));
+    EXPECT_EQ(In<QGroupBox>(preview, "Frame1")->title(), QStringLiteral("Zoom: 100%"));
+    // The focus stays on the picture.
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    Key(Qt::Key_Right);
+    EXPECT_LT(box->pos().x(), 0);
+    Key(Qt::Key_End);
+    EXPECT_LT(box->pos().y(), 0);
+
+    // Save with Alt+S; the copy is the workbook.
+    ASSERT_EQ(TemporaryWorkbooks().size(), 1);
+    const QString workbook = temp.filePath(TemporaryWorkbooks()[0]);
+    const QString target = saved.filePath(QStringLiteral("gifts.xls"));
+    fakes.dialogs.answers.push_back(target);
+    Key(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.messages.shown.empty(); }));
+    EXPECT_EQ(fakes.messages.shown.back().text, QStringLiteral("Done."));
+    EXPECT_EQ(Bytes(target), Bytes(workbook));
+
+    // Escape is "< Back".
+    Key(Qt::Key_Escape);
+    EXPECT_FALSE(preview.isVisible());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(TemporaryWorkbooks().isEmpty());
+    EXPECT_EQ(lists.entries(GiftCategory::Family)[0].Likes, QStringLiteral("books"));
 }
 
 } // namespace

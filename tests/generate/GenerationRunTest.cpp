@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace quorvel;
 
 namespace {
@@ -140,6 +142,31 @@ TEST_F(RunFixture, ExistingNameIsDrawnAgain)
     EXPECT_EQ(temporaryWorkbooks().size(), 2);
 }
 
+TEST_F(RunFixture, GivingUpOnNamesLeavesTheTakenFileAlone)
+{
+    // Every draw yields the same name; a file of someone else's holds it.
+    struct FixedRandom final : RandomSource {
+        void seed(double) override {}
+        double next() override { return 0.5; }
+    } fixed;
+    Platform platform = fake.platform();
+    Platform stuck{platform.settings, platform.messages, platform.dialogs, platform.clock, fixed,
+                   platform.clipboard, platform.desktop};
+    QFile theirs(temp.filePath("vormel55555555.xls"));
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
+    theirs.write("not ours");
+    theirs.close();
+    GenerationRun doomed(spreadsheet, stuck, lists, mainWindow, preview,
+                         GenerationPaths{program.filePath("xmas.xlt"), temp.path()});
+    doomed.GenerateReport0();
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_TRUE(fake.messages.shown[0].text.contains("at line 152")) << fake.messages.shown[0].text.toStdString();
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly)) << "a file this run did not write is never deleted";
+    EXPECT_EQ(theirs.readAll(), "not ours");
+    EXPECT_FALSE(preview.shown);
+    EXPECT_EQ(spreadsheet.instancesAlive, 0);
+}
+
 TEST_F(RunFixture, FatalFailuresGiveOneReportAndNoPreview)
 {
     struct Case {
@@ -233,4 +260,14 @@ TEST_F(RunFixture, InstalledCheckAndRunningQuestion)
               "Use Ctrl+Alt+Del > Task Manager > EXCEL.EXE if necessary.\r\n\r\nWould you like to proceed anyway?");
     EXPECT_EQ(fake.messages.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(fake.messages.shown[0].icon, MessageIcon::None);
+}
+
+TEST_F(RunFixture, TemporaryFilesAreReadableByTheUserAlone)
+{
+    const mode_t oldMask = ::umask(022);
+    run->GenerateReport0();
+    ::umask(oldMask);
+    ASSERT_EQ(temporaryWorkbooks().size(), 1);
+    EXPECT_EQ(QFile::permissions(preview.file) & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser)
+        << "the temporary folder may be shared";
 }

@@ -10,6 +10,8 @@
 #include "workbook/picture/SheetUnits.h"
 #include "workbook/picture/UsedRangePicture.h"
 
+#include "platform/ErrorReport.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,3 +215,67 @@ TEST(UsedRangePicture, EmptySheetGivesThePictureOfCellA1)
 }
 
 } // namespace
+
+namespace bounds {
+
+Record U16Record(std::uint16_t id, std::initializer_list<std::uint16_t> values)
+{
+    Record r;
+    r.id = id;
+    for (std::uint16_t v : values) {
+        r.body.push_back(std::uint8_t(v & 0xFF));
+        r.body.push_back(std::uint8_t(v >> 8));
+    }
+    return r;
+}
+
+// A sheet with blank cells at two corners of the used range and the given column settings.
+std::unique_ptr<Workbook> Corners(int lastRow, int lastColumn, std::uint16_t width, std::uint16_t columnFlags)
+{
+    auto book = std::make_unique<Workbook>();
+    book->sheets.push_back(std::make_unique<Sheet>());
+    Sheet& sheet = *book->sheets.front();
+    sheet.name = QStringLiteral("Wide");
+    sheet.records.push_back(U16Record(rec::ColInfo, {0, 255, width, 15, columnFlags, 0}));
+    sheet.cells[Sheet::key(0, 0)] = Cell{};
+    sheet.cells[Sheet::key(lastRow, lastColumn)] = Cell{};
+    return book;
+}
+
+QString Refusal(const Workbook& book)
+{
+    try {
+        LayoutUsedRange(book, *book.sheets.front(), kUsEnglish);
+    } catch (const quorvel::UserFacingError& e) {
+        return e.description();
+    }
+    return {};
+}
+
+} // namespace bounds
+
+// 18 columns of the greatest width down to row 1,901: each side fits, the area (about a
+// thousand million pixels) does not; refused before anything is drawn.
+TEST(UsedRangePicture, PictureIsBoundedByItsArea)
+{
+    const auto book = bounds::Corners(1900, 17, 65535, 0);
+    const QString refusal = bounds::Refusal(*book);
+    EXPECT_TRUE(refusal.contains("The used range of sheet \"Wide\" is too large for a picture")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("40 million")) << refusal.toStdString();
+
+    SheetLayout large(1901, 18, 1799, 17);
+    EXPECT_THROW(RenderSheetPicture(large), quorvel::UserFacingError);
+    // Just under the bound still draws.
+    SheetLayout fits(1900, 10, 1000, 2);
+    EXPECT_EQ(RenderSheetPicture(fits).size(), QSize(10'001, 3'801));
+}
+
+// Hidden columns and rows of no height make a picture of a few pixels from a used range of
+// millions of cells: refused before the cells are laid out.
+TEST(UsedRangePicture, LaidOutCellsAreBounded)
+{
+    auto book = bounds::Corners(65535, 255, 2560, 0x01);
+    book->sheets.front()->records.push_back(bounds::U16Record(rec::DefaultRowHeight, {0, 0}));
+    const QString refusal = bounds::Refusal(*book);
+    EXPECT_TRUE(refusal.contains("has too many cells for a picture (65536 rows by 256 columns")) << refusal.toStdString();
+}

@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace quorvel;
 
@@ -108,4 +111,23 @@ TEST(ProgramFolder, OverriddenForToolsAndTests)
 {
     ScopedEnv folder("QUORVEL_PROGRAM_FOLDER", "/opt/quorvel/");
     EXPECT_EQ(ProgramFolder(), "/opt/quorvel");
+}
+
+TEST(ReserveNewFile, MakesAPrivateEmptyFileOnlyWhereNothingIs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("vormel12345678.xls");
+    const mode_t oldMask = ::umask(0);
+    const bool made = ReserveNewFile(path);
+    ::umask(oldMask);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(QFile::permissions(path), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                            | QFileDevice::WriteUser);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(ReserveNewFile(path)) << "taken";
+    ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("dangling.xls")));
+    EXPECT_FALSE(ReserveNewFile(dir.filePath("dangling.xls"))) << "a link is never followed";
+    EXPECT_FALSE(QFile::exists(dir.filePath("nowhere")));
+    EXPECT_FALSE(ReserveNewFile(dir.filePath("missing/x.xls")));
+    EXPECT_FALSE(ReserveNewFile({}));
 }

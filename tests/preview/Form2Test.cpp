@@ -4,8 +4,11 @@
 #include "platform/ErrorReport.h"
 #include "preview/PictureBox.h"
 #include "resources/QuorvelResources.h"
+#include "tests/support/FocusProbe.h"
 #include "tests/support/TestDoubles.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QGroupBox>
@@ -15,6 +18,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -112,7 +116,7 @@ TEST_F(Form2Test, LaysTheWindowOut)
     EXPECT_EQ(Child<QWidget>("HScroll1")->geometry(), QRect(8, 503, 622, 17));
     auto* frame = Child<QGroupBox>("Frame1");
     EXPECT_EQ(frame->geometry(), QRect(8, 524, 640, 57));
-    EXPECT_EQ(frame->title(), QStringLiteral("Zoom:"));
+    EXPECT_EQ(frame->title(), QStringLiteral("Zoom: 100%"));
 
     struct Expected {
         const char* name;
@@ -129,7 +133,9 @@ TEST_F(Form2Test, LaysTheWindowOut)
     for (const Expected& expected : buttons) {
         auto* button = Child<QPushButton>(expected.name);
         ASSERT_NE(button, nullptr) << expected.name;
-        EXPECT_EQ(button->text(), expected.caption);
+        // The caption with one letter marked as its Alt key.
+        EXPECT_EQ(QString(button->text()).remove(QLatin1Char('&')), expected.caption);
+        EXPECT_FALSE(QKeySequence::mnemonic(button->text()).isEmpty()) << expected.name;
         EXPECT_EQ(button->geometry(), expected.geometry) << expected.name;
         EXPECT_EQ(button->parentWidget(), expected.parent) << expected.name;
         EXPECT_TRUE(button->font().bold());
@@ -375,6 +381,200 @@ TEST_F(Form2Test, WithoutTheHandFileTheCustomPointerIsTheArrow)
     EXPECT_FALSE(Form().hasCustomPointerImage());
     Form().setPointer(Pointer::Custom);
     EXPECT_EQ(Form().cursor().shape(), Qt::ArrowCursor);
+}
+
+// ---- Keyboard, wheel, screen readers, screen size ---------------------------------------------
+
+void Key(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(target, key, modifiers);
+}
+
+void Wheel(QWidget* target, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF at(10, 10);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target, &wheel);
+}
+
+TEST_F(Form2Test, TheZoomShowsInTheFrameTitle)
+{
+    HandOver(BlockPicture(900, 1200));
+    auto* frame = Child<QGroupBox>("Frame1");
+    EXPECT_EQ(frame->title(), QStringLiteral("Zoom: 100%"));
+    Click("PushButton1");
+    EXPECT_EQ(frame->title(), QStringLiteral("Zoom: 125%"));
+    for (int i = 0; i < 4; ++i)
+        Click("PushButton2");
+    EXPECT_EQ(frame->title(), QStringLiteral("Zoom: 25%"));
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(QStringLiteral("Zoom: 250%")) + 20, frame->width());
+}
+
+TEST_F(Form2Test, ThePictureTakesTheFocusAndTheKeysScrollIt)
+{
+    HandOver(BlockPicture(900, 1200)); // Max 28 and 70, ten pixels a unit
+    PictureBox* box = Picture1();
+    EXPECT_EQ(box->focusPolicy(), Qt::StrongFocus);
+    EXPECT_EQ(QApplication::focusWidget() == box || !QApplication::focusWidget(), true);
+    Key(box, Qt::Key_Down);
+    EXPECT_EQ(box->pos(), QPoint(0, -20));
+    Key(box, Qt::Key_Right);
+    Key(box, Qt::Key_Right);
+    EXPECT_EQ(box->pos(), QPoint(-40, -20));
+    Key(box, Qt::Key_Left);
+    Key(box, Qt::Key_Up);
+    EXPECT_EQ(box->pos(), QPoint(-20, 0));
+    Key(box, Qt::Key_Up);
+    EXPECT_EQ(box->pos(), QPoint(-20, 0)) << "the top stops it";
+    Key(box, Qt::Key_PageDown);
+    EXPECT_LT(box->pos().y(), -300);
+    Key(box, Qt::Key_End);
+    EXPECT_EQ(box->pos(), QPoint(-20, -700));
+    EXPECT_EQ(Child<QScrollBar>("VScroll1")->value(), 70);
+    Key(box, Qt::Key_PageUp);
+    EXPECT_GT(box->pos().y(), -400);
+    Key(box, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(box->pos(), QPoint(0, 0));
+    Key(box, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(box->pos(), QPoint(-280, -700));
+    // The bars stay the picture's measure: the arithmetic of a bar's value is unchanged.
+    EXPECT_EQ(Form().viewport().hScroll().value, 28);
+}
+
+TEST_F(Form2Test, TheWheelScrollsShiftTurnsItSidewaysAndCtrlZooms)
+{
+    HandOver(BlockPicture(900, 1200));
+    PictureBox* box = Picture1();
+    Wheel(box, QPoint(0, -120));
+    EXPECT_EQ(box->pos(), QPoint(0, -60));
+    Wheel(box, QPoint(0, 120));
+    EXPECT_EQ(box->pos(), QPoint(0, 0));
+    Wheel(box, QPoint(0, -120), Qt::ShiftModifier);
+    EXPECT_EQ(box->pos(), QPoint(-60, 0));
+    Wheel(box, QPoint(0, 120), Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.25f);
+    EXPECT_EQ(box->pos(), QPoint(0, 0)) << "a zoom step starts at the top-left corner";
+    // A fine wheel sends small turns: one step per whole notch.
+    for (int i = 0; i < 4; ++i)
+        Wheel(box, QPoint(0, -60), Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 0.75f);
+    // The wheel over the viewport's empty part scrolls as well.
+    Wheel(Child<QWidget>("Picture2Inside"), QPoint(0, -120));
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 0.75f);
+}
+
+TEST_F(Form2Test, CtrlPlusAndMinusZoomEscapeGoesBackAndEnterPressesAButton)
+{
+    HandOver(BlockPicture(900, 1200));
+    PictureBox* box = Picture1();
+    Key(box, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.25f);
+    Key(box, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.5f);
+    Key(Child<QPushButton>("PushButton6"), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.25f);
+    Key(box, Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.0f);
+
+    auto* zoomIn = Child<QPushButton>("PushButton1");
+    zoomIn->setFocus();
+    Key(zoomIn, Qt::Key_Return);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.25f);
+    Key(Child<QPushButton>("PushButton2"), Qt::Key_Space);
+    EXPECT_FLOAT_EQ(Form().viewport().zoom(), 1.0f);
+
+    Key(box, Qt::Key_Escape);
+    EXPECT_EQ(mainWindow.shown, 1);
+    EXPECT_FALSE(Form().isVisible());
+    EXPECT_FALSE(QFile::exists(temporaryWorkbook));
+}
+
+TEST_F(Form2Test, DraggingABarsThumbMovesThePictureWhileItIsDragged)
+{
+    HandOver(BlockPicture(900, 1200));
+    auto* bar = Child<QScrollBar>("VScroll1");
+    bar->setSliderDown(true);
+    bar->setSliderPosition(30);
+    EXPECT_EQ(Picture1()->pos(), QPoint(0, -300));
+    bar->setSliderPosition(31);
+    EXPECT_EQ(Picture1()->pos(), QPoint(0, -310));
+    bar->setSliderDown(false);
+    EXPECT_EQ(Picture1()->pos(), QPoint(0, -310));
+    EXPECT_EQ(Form().viewport().vScroll().value, 31);
+}
+
+TEST_F(Form2Test, ScreenReadersHearWhatThePictureShows)
+{
+    HandOver(BlockPicture(900, 1200));
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Picture1());
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Gift sheet picture"));
+    EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("gift sheet")));
+    EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("100%")));
+    Click("PushButton2");
+    EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("75%")));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QPushButton>("PushButton8"))->text(QAccessible::Name),
+              QStringLiteral("< Back"));
+}
+
+TEST_F(Form2Test, TheFocusedControlHasAFrameTwoPixelsWide)
+{
+    HandOver(BlockPicture(300, 200));
+    QApplication::setActiveWindow(&Form());
+    for (const char* name : {"PushButton1", "PushButton2", "PushButton6", "PushButton8", "Picture1"}) {
+        QWidget* control = Child<QWidget>(name);
+        control->setFocus(Qt::TabFocusReason);
+        EXPECT_GE(test::DrawnFocusFrameWidth(Form(), *control), 2) << name;
+    }
+}
+
+TEST_F(Form2Test, OnAScreenTooSmallThePictureAreaShrinksAndTheButtonsStay)
+{
+    HandOver(BlockPicture(900, 1200));
+    // 1600 x 1200 at twice the scale.
+    const QRect screen(0, 0, 800, 600);
+    Form().FitToScreen(screen);
+    EXPECT_LE(Form().frameGeometry().height(), 600 - 0);
+    EXPECT_LT(Form().height(), 600);
+    EXPECT_EQ(Form().width(), 656) << "wide enough: only the height gives way";
+    auto* viewport = Child<QWidget>("Picture2");
+    EXPECT_EQ(viewport->width(), 622);
+    EXPECT_LT(viewport->height(), 495);
+    for (const char* name : {"PushButton1", "PushButton2", "PushButton6", "PushButton8", "HScroll1", "VScroll1"}) {
+        QWidget* control = Child<QWidget>(name);
+        const QRect inWindow(control->mapTo(&Form(), QPoint()), control->size());
+        EXPECT_TRUE(Form().rect().contains(inWindow)) << name;
+        EXPECT_TRUE(control->isVisible()) << name;
+    }
+    EXPECT_EQ(Child<QWidget>("PushButton8")->size(), QSize(312, 27));
+    EXPECT_EQ(Child<QWidget>("HScroll1")->y(), viewport->geometry().bottom() + 1);
+    // The bars measure the smaller viewport, so the picture's foot can still be reached.
+    auto* bar = Child<QScrollBar>("VScroll1");
+    bar->setValue(bar->maximum());
+    const int shownFoot = -Picture1()->y() + viewport->height() - 2;
+    EXPECT_GE(shownFoot, 1202 - 5);
+
+    // A screen large enough keeps the design.
+    Form().FitToScreen(QRect(0, 0, 1600, 1200));
+    EXPECT_EQ(Form().size(), QSize(656, 626));
+    EXPECT_EQ(viewport->geometry(), QRect(8, 8, 622, 495));
+    EXPECT_EQ(Child<QWidget>("PushButton1")->geometry(), QRect(16, 20, 296, 27));
+}
+
+TEST_F(Form2Test, OnANarrowScreenTheButtonsNarrowInProportionAndStayApart)
+{
+    HandOver(BlockPicture(900, 1200));
+    Form().FitToScreen(QRect(0, 0, 600, 500));
+    EXPECT_LE(Form().width(), 600);
+    QRect previous;
+    for (const char* name : {"PushButton8", "PushButton6"}) {
+        const QRect button = Child<QWidget>(name)->geometry();
+        EXPECT_TRUE(Form().rect().contains(button)) << name;
+        EXPECT_FALSE(button.intersects(previous)) << name;
+        EXPECT_GE(button.width(), 250) << name;
+        previous = button;
+    }
+    EXPECT_TRUE(Child<QWidget>("Frame1")->rect().contains(Child<QWidget>("PushButton2")->geometry()));
 }
 
 } // namespace

@@ -475,5 +475,26 @@ TEST(PreviewScrollbarByPercent, AppliesToWhicheverBarItIsGiven)
     EXPECT_EQ(viewport.pictureLeft(), -140);
 }
 
+TEST(PreviewViewportSize, ASmallerViewportMeasuresTheBarsAndTheDragAgainstItself)
+{
+    PreviewViewport viewport = Shown(900, 1200);
+    viewport.SetVScrollValue(30);
+    // The window gave up 50 rows of picture area: d = 1200 - 445 = 755, Max 76 (75.5 to even).
+    viewport.SetViewportSize(kOuterW, kOuterH - 50);
+    EXPECT_EQ(viewport.viewportOuterHeight(), kOuterH - 50);
+    EXPECT_EQ(viewport.vScroll().max, 76);
+    EXPECT_EQ(viewport.vScroll().value, 0);
+    EXPECT_EQ(viewport.pictureTop(), 0);
+    EXPECT_EQ(viewport.hScroll().max, 28) << "the width stayed";
+    // Dragging stops where the picture's foot meets the smaller inside.
+    viewport.MouseDown(10, 1000);
+    viewport.MouseMove(10, 0, true);
+    EXPECT_EQ(viewport.pictureTop(), float(kInnerH - 50 - 1200));
+    // The same size again changes nothing.
+    viewport.SetVScrollValue(5);
+    viewport.SetViewportSize(kOuterW, kOuterH - 50);
+    EXPECT_EQ(viewport.vScroll().value, 5);
+}
+
 } // namespace
 } // namespace quorvel

@@ -201,13 +201,25 @@ void PaintBorders(QPainter& painter, const SheetLayout& layout, const SheetGeome
 
 } // namespace
 
+QString PictureTooLarge(const QString& sheetName, long long width, long long height)
+{
+    const QString range = sheetName.isEmpty() ? QStringLiteral("The used range")
+                                              : QStringLiteral("The used range of sheet \"%1\"").arg(sheetName);
+    return QStringLiteral("%1 is too large for a picture (%2 x %3 pixels; at most %4 pixels along a side and "
+                          "%5 million in all are drawn).")
+        .arg(range)
+        .arg(width)
+        .arg(height)
+        .arg(kMaxPictureSide)
+        .arg(kMaxPictureArea / 1'000'000);
+}
+
 QImage RenderSheetPicture(const SheetLayout& layout)
 {
     const SheetGeometry geometry(layout);
-    if (geometry.pictureWidth() > kMaxPictureSide || geometry.pictureHeight() > kMaxPictureSide)
-        throw UserFacingError(QStringLiteral("The used range is too large for a picture (%1 x %2 pixels).")
-                                  .arg(geometry.pictureWidth())
-                                  .arg(geometry.pictureHeight()));
+    if (geometry.pictureWidth() > kMaxPictureSide || geometry.pictureHeight() > kMaxPictureSide
+        || (long long)geometry.pictureWidth() * geometry.pictureHeight() > kMaxPictureArea)
+        throw UserFacingError(PictureTooLarge(QString(), geometry.pictureWidth(), geometry.pictureHeight()));
 
     QImage image(geometry.pictureWidth(), geometry.pictureHeight(), QImage::Format_RGB32);
     if (image.isNull())

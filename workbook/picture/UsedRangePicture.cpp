@@ -181,6 +181,13 @@ SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLoc
     const int columns = lastColumn - firstColumn + 1;
 
     // Sizes first, so a used range too large to draw is refused before its cells are laid out.
+    if ((long long)rows * columns > kMaxPictureCells)
+        throw UserFacingError(QStringLiteral("The used range of sheet \"%1\" has too many cells for a picture (%2 rows "
+                                             "by %3 columns; at most %4 million cells are drawn).")
+                                  .arg(sheet.name)
+                                  .arg(rows)
+                                  .arg(columns)
+                                  .arg(kMaxPictureCells / 1'000'000));
     const SheetColumns columnSettings(sheet, MaxDigitWidth(FontOf(book, book.defaultFont())));
     std::vector<int> widths(columns), heights(rows);
     std::vector<bool> hiddenColumns(columns), hiddenRows(rows);
@@ -196,11 +203,8 @@ SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLoc
         hiddenRows[r] = sheet.rowHidden(firstRow + r) || heights[r] == 0;
         height += hiddenRows[r] ? 0 : heights[r];
     }
-    if (width >= kMaxPictureSide || height >= kMaxPictureSide)
-        throw UserFacingError(QStringLiteral("The used range of sheet \"%1\" is too large for a picture (%2 x %3 pixels).")
-                                  .arg(sheet.name)
-                                  .arg(width + 1)
-                                  .arg(height + 1));
+    if (width >= kMaxPictureSide || height >= kMaxPictureSide || (width + 1) * (height + 1) > kMaxPictureArea)
+        throw UserFacingError(PictureTooLarge(sheet.name, width + 1, height + 1));
 
     SheetLayout layout(rows, columns);
     layout.showGridLines = sheet.showGridLines();

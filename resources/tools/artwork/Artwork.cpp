@@ -273,3 +273,21 @@ QImage splashImage()
 }
 
 } // namespace artwork
+
+namespace artwork {
+
+QImage tickImage(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / 12.0, size / 12.0);
+    QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    const QPointF tick[] = {{2.5, 6.5}, {5.0, 9.0}, {9.5, 3.0}};
+    painter.drawPolyline(tick, 3);
+    return image;
+}
+
+} // namespace artwork

@@ -36,5 +36,7 @@ QString svgDocument(const QVector<Shape>& shapes, int size);
 
 QImage iconImage(int size);
 QImage splashImage();
+// The tick mark of a checked check box in the skin, white on its filled box (12 x 12 at 1x).
+QImage tickImage(int size);
 
 } // namespace artwork

@@ -48,6 +48,8 @@ int main(int argc, char** argv)
     const bool ok = saveText(artwork::svgDocument(artwork::iconShapes(), 256), dir.filePath("quorvel.svg"))
                     && save(artwork::iconImage(256), dir.filePath("quorvel.png"))
                     && save(artwork::iconImage(48), dir.filePath("quorvel-48.png"))
-                    && save(artwork::splashImage(), dir.filePath("Splash/splash.png"));
+                    && save(artwork::splashImage(), dir.filePath("Splash/splash.png"))
+                    && save(artwork::tickImage(12), dir.filePath("check-tick.png"))
+                    && save(artwork::tickImage(24), dir.filePath("check-tick@2x.png"));
     return ok ? 0 : 1;
 }

@@ -1,0 +1,80 @@
+#include "GiftListView.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace quorvel {
+
+namespace {
+
+// Shows the whole text of a cell whose column is too narrow for it; a cell that shows all of
+// its text has no tooltip.
+class CutTextToolTip final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() != QEvent::ToolTip)
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
+            QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
+        } else {
+            QToolTip::hideText();
+            event->ignore();
+        }
+        return true;
+    }
+};
+
+bool MovesTheCurrentRow(int key)
+{
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GiftListView::GiftListView(QWidget* parent) : QTreeWidget(parent)
+{
+    setItemDelegate(new CutTextToolTip(this));
+}
+
+void GiftListView::keyPressEvent(QKeyEvent* event)
+{
+    if (!MovesTheCurrentRow(event->key())) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    QTreeWidgetItem* before = currentItem();
+    const bool beforeSelected = before && before->isSelected();
+    // With nothing selected yet, the focused row is the first one Down reaches, not skipped.
+    if (before && !beforeSelected && event->key() == Qt::Key_Down)
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
+    QTreeWidgetItem* now = currentItem();
+    if (!now)
+        return;
+    // Keys that could not move (Home on the first row) still select the focused row.
+    if (!now->isSelected())
+        setCurrentItem(now);
+    if (now != before || !beforeSelected)
+        Q_EMIT rowChangedByKeyboard();
+}
+
+} // namespace quorvel

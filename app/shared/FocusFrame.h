@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+namespace quorvel {
+
+// A frame two pixels wide drawn over a window around the control that has the keyboard focus.
+// It stands above every look a control may have (the skin's or the plain one), so where the
+// focus is can be seen without telling colours apart. Mouse events pass through it.
+class FocusFrame final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 2;
+
+    explicit FocusFrame(QWidget& window);
+
+    // The frame's outer edge in the window's coordinates; empty while no control of the window
+    // has the focus.
+    QRect frameRect() const { return mFrame; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void follow(QWidget* focused);
+    void place();
+
+    QWidget& mWindow;
+    QPointer<QWidget> mTarget;
+    QRect mFrame;
+};
+
+} // namespace quorvel

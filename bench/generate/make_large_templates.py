@@ -1,0 +1,48 @@
+"""Writes templates under 10 MB that ask for as much work as they can:
+wide.xlt       18 columns of the greatest width and a cell in row 1,901 (a picture of a thousand megapixels)
+hidden.xlt     a used range of 65,536 x 256 cells, every column hidden and every row of no height
+cells.xlt      as many text and number cells as fit in about 9 MB, drawn at their normal size
+Usage: make_large_templates.py FOLDER"""
+import os
+import sys
+
+import xlwt
+
+folder = sys.argv[1]
+
+
+def save(book, name):
+    path = os.path.join(folder, name)
+    book.save(path)
+    print("%-12s %6.2f MB" % (name, os.path.getsize(path) / 1e6))
+
+
+book = xlwt.Workbook()
+sheet = book.add_sheet("Xmas")
+for column in range(18):
+    sheet.col(column).width = 65535
+sheet.write(0, 0, "top")
+sheet.write(1900, 17, "bottom")
+save(book, "wide.xlt")
+
+book = xlwt.Workbook()
+sheet = book.add_sheet("Xmas")
+for column in range(256):
+    sheet.col(column).hidden = True
+for row in range(65536):
+    sheet.row(row).height_mismatch = True
+    sheet.row(row).height = 0
+sheet.write(0, 0, "corner")
+sheet.write(65535, 255, "corner")
+save(book, "hidden.xlt")
+
+book = xlwt.Workbook()
+sheet = book.add_sheet("Xmas")
+rows = 60000
+for row in range(rows):
+    for column in range(10):
+        if column % 2:
+            sheet.write(row, column, row * 10 + column)
+        else:
+            sheet.write(row, column, "text %d" % (row % 500))
+save(book, "cells.xlt")
