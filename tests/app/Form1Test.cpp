@@ -807,6 +807,9 @@ TEST_F(MainWindow, TheFocusedControlHasAFrameTwoPixelsWideInThePlainAndTheSkinne
         fill(GiftCategory::Family, 3);
         start();
         QApplication::setActiveWindow(&form());
+        // The window opens with the focus on the name; each control starts without it here.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
         for (QWidget* control : {static_cast<QWidget*>(box(0)), static_cast<QWidget*>(box(4)),
                                  static_cast<QWidget*>(combo()), static_cast<QWidget*>(listView(1)),
                                  static_cast<QWidget*>(button(1)), static_cast<QWidget*>(button(3)),
