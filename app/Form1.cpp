@@ -63,8 +63,19 @@ QGroupBox#Frame5::title { subcontrol-origin: margin; subcontrol-position: top le
 
 void StoreGiftListOrTell(const GiftList& lists, Platform& platform)
 {
-    if (!StoreGiftList(lists, platform.settings))
-        platform.messages.notify(QStringLiteral("The gift list could not be saved."));
+    const bool stored = StoreGiftList(lists, platform.settings);
+    for (const QString& notice : platform.settings.takeNotices())
+        platform.messages.notify(notice);
+    if (!stored)
+        platform.messages.notify(QStringLiteral("The gift list could not be saved.\n\n") + platform.settings.lastError());
+}
+
+bool ClaimSettingsForWindow(Platform& platform)
+{
+    if (platform.settings.claimExclusiveUse(kSettingsApplication))
+        return true;
+    platform.messages.notify(QStringLiteral("Quorvel is already running."));
+    return false;
 }
 
 Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, SkinFramework& skin,
@@ -261,6 +272,8 @@ void Form1::Form_Load()
             view->setColumnWidth(column, TwipsToPixels(kColumnWidthsTwips[size_t(column)]));
     }
     LoadGiftList(mLists, mPlatform.settings);
+    if (const QString problem = mPlatform.settings.lastError(); !problem.isEmpty())
+        mPlatform.messages.warn(QStringLiteral("The stored gift lists could not be read.\n\n") + problem);
     Combo1->setCurrentIndex(0);
     Combo1_Click();
     // The first in the keyboard order: typing at once fills the name, never presses a button.

@@ -31,6 +31,10 @@ struct Platform;
 // Stores the four lists; tells the user when they could not be saved. Used on leaving the program.
 void StoreGiftListOrTell(const GiftList& lists, Platform& platform);
 
+// Takes the settings store for this program's window; when another program holds it, says
+// "Quorvel is already running." and gives false.
+bool ClaimSettingsForWindow(Platform& platform);
+
 struct Form1Options {
     QString programFolder;  // where the cursor, the start-up picture and the skin lie
     bool showSplash = true; // false: skip the start-up screen for this run

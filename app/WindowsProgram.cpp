@@ -56,6 +56,10 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     initQuorvelResources();
     RealPlatform services;
     Platform& platform = services.platform();
+    if (!ClaimSettingsForWindow(platform)) {
+        std::fputs("Quorvel is already running.\n", stderr);
+        return 1;
+    }
     GiftList lists(UserLocale());
     SkinFramework skin;
     GenerationRelay generation;

@@ -144,15 +144,13 @@ std::vector<GiftEntry> DecodeGiftEntries(const QString& value)
     return entries;
 }
 
-bool StoreGiftList(const GiftList& list, SettingsStore& store)
+bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsValues& alongside)
 {
-    bool stored = true;
-    for (GiftCategory category : kGiftCategories) {
-        stored = store.write(kSettingsApplication, kSettingsSection, StorageKey(category),
-                             EncodeGiftEntries(list.entries(category)))
-                 && stored;
-    }
-    return stored;
+    SettingsValues values;
+    for (GiftCategory category : kGiftCategories)
+        values.append({StorageKey(category), EncodeGiftEntries(list.entries(category))});
+    values.append(alongside);
+    return store.writeValues(kSettingsApplication, kSettingsSection, values);
 }
 
 void LoadGiftList(GiftList& list, SettingsStore& store)

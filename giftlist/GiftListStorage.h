@@ -20,9 +20,9 @@ QString StorageKey(GiftCategory category);
 QString EncodeGiftEntries(const std::vector<GiftEntry>& entries);
 std::vector<GiftEntry> DecodeGiftEntries(const QString& value);
 
-// Writes all four lists. Returns false when the store could not be written; what stood
-// there before then stays.
-bool StoreGiftList(const GiftList& list, SettingsStore& store);
+// Writes all four lists, and the other values of the section given `alongside`, in one write.
+// Returns false when the store could not be written; what stood there before then stays whole.
+bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsValues& alongside = {});
 
 // Reads each stored list into its own category, replacing what it held.
 void LoadGiftList(GiftList& list, SettingsStore& store);

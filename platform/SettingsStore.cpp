@@ -1,39 +1,161 @@
 #include "SettingsStore.h"
 
-#include <QSettings>
+#include "AtomicFile.h"
+#include "Files.h"
+#include "LockFile.h"
+#include "RegularFile.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
 
 namespace quorvel {
+
+namespace {
+
+// Long enough for any other writer of the same store to finish.
+constexpr int kWriteLockWaitMs = 10000;
+// Long enough for a command that holds the store (an import) to end; a window holds it for good.
+constexpr int kClaimWaitMs = 2000;
+
+QString quoted(const QString& path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+// Reads the store file; a missing file is an empty store. Empty on success.
+QString readStoreFile(const QString& path, QByteArray& text)
+{
+    text.clear();
+    if (const QString problem = NotRegularFileProblem(path); !problem.isEmpty())
+        return problem;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {};
+    return ReadRegularFile(path, text);
+}
+
+// "<file>.unreadable-<date-time>", not yet taken.
+QString copyPathFor(const QString& path)
+{
+    const QString stem = path + QStringLiteral(".unreadable-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = stem;
+    for (int n = 2; QFileInfo::exists(copy) || QFileInfo(copy).isSymLink(); ++n)
+        copy = stem + QLatin1Char('-') + QString::number(n);
+    return copy;
+}
+
+} // namespace
+
+QtSettingsStore::QtSettingsStore(FileService& files) : mFiles(files) {}
+
+QtSettingsStore::~QtSettingsStore() = default;
 
 QString QtSettingsStore::read(const QString& application, const QString& section, const QString& key,
                               const QString& defaultValue)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application);
-    if (settings.status() != QSettings::NoError)
+    QByteArray text;
+    mLastError = readStoreFile(filePath(application), text);
+    if (!mLastError.isEmpty())
         return defaultValue;
-    settings.beginGroup(section);
-    const QVariant value = settings.value(key);
-    if (!value.isValid())
-        return defaultValue;
-    return value.toString();
+    if (text != mParsedText || mParsedValues.isEmpty()) {
+        IniValues parsed = ReadIniText(text);
+        mLastError = parsed.error;
+        mParsedText = text;
+        mParsedValues = std::move(parsed.values);
+    }
+    const QVariant value = mParsedValues.value(section + QLatin1Char('/') + key);
+    return value.isValid() ? value.toString() : defaultValue;
 }
 
-bool QtSettingsStore::write(const QString& application, const QString& section, const QString& key,
-                            const QString& value)
+bool QtSettingsStore::writeValues(const QString& application, const QString& section, const SettingsValues& values)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application);
-    if (!settings.isWritable())
+    const QString path = filePath(application);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile lock(writeLockPath(application));
+    if (!TakeLockFile(lock, kWriteLockWaitMs)) {
+        const QString why = lock.error() == QLockFile::LockFailedError
+                                ? QStringLiteral("another program keeps it locked")
+                                : QStringLiteral("no lock file can be made beside it; the disk may be full or the "
+                                                 "folder read-only");
+        mLastError = QStringLiteral("Cannot write the settings file %1: %2 (%3). Nothing was changed.")
+                         .arg(quoted(path), why, writeLockPath(application));
         return false;
-    settings.beginGroup(section);
-    settings.setValue(key, value);
-    settings.endGroup();
-    settings.sync();
-    return settings.status() == QSettings::NoError;
+    }
+    QByteArray oldText;
+    if (QString error = readStoreFile(path, oldText); !error.isEmpty()) {
+        mLastError = error;
+        return false;
+    }
+    const IniUpdate update = UpdateIniText(oldText, section, values);
+    if (!update.error.isEmpty()) {
+        mLastError = update.error;
+        return false;
+    }
+    if (update.text == oldText) {
+        mLastError.clear();
+        return true;
+    }
+    if (!update.oldTextWasClean) {
+        const QString copy = copyPathFor(path);
+        if (const FileWriteResult kept = WriteFileAtomically(copy, oldText, mFiles); !kept) {
+            mLastError = QStringLiteral("The settings file %1 could not be read completely, and a copy of it could "
+                                        "not be kept, so it was left as it is: %2")
+                             .arg(quoted(path), kept.error);
+            return false;
+        }
+        mNotices.append(QStringLiteral("The settings file %1 could not be read completely; a copy of it was kept "
+                                       "as %2.")
+                            .arg(quoted(path), quoted(copy)));
+    }
+    const FileWriteResult written = WriteFileAtomically(path, update.text, mFiles);
+    if (written.targetReplaced) {
+        // The values are stored; only their surviving a power cut is in doubt.
+        mNotices.append(written.error);
+        mLastError.clear();
+        return true;
+    }
+    mLastError = written.error;
+    return written.ok;
+}
+
+QStringList QtSettingsStore::takeNotices()
+{
+    return std::exchange(mNotices, {});
+}
+
+bool QtSettingsStore::claimExclusiveUse(const QString& application)
+{
+    if (mUseLock)
+        return true;
+    QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
+    auto lock = std::make_unique<QLockFile>(useLockPath(application));
+    if (!TakeLockFile(*lock, kClaimWaitMs)) {
+        // Only a running holder refuses; where no lock can be made at all, writing will say why.
+        return lock->error() != QLockFile::LockFailedError;
+    }
+    mUseLock = std::move(lock);
+    return true;
 }
 
 QString QtSettingsStore::filePath(const QString& application)
 {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, application);
-    return settings.fileName();
+    // Where QSettings keeps an organisation's INI file in the user scope, found without opening
+    // it: the file may be a FIFO.
+    return JoinPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation),
+                    application + QStringLiteral(".ini"));
+}
+
+QString QtSettingsStore::useLockPath(const QString& application)
+{
+    return filePath(application) + QStringLiteral(".in-use");
+}
+
+QString QtSettingsStore::writeLockPath(const QString& application)
+{
+    return filePath(application) + QStringLiteral(".writing");
 }
 
 } // namespace quorvel

@@ -1,6 +1,14 @@
 #pragma once
 
+#include "FileService.h"
+#include "IniText.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QLockFile;
 
 namespace quorvel {
 
@@ -9,30 +17,66 @@ class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
 
-    // A missing key, or a store that cannot be read, gives defaultValue.
+    // A missing key, or a store that cannot be read, gives defaultValue (lastError() says why).
     virtual QString read(const QString& application, const QString& section, const QString& key,
                          const QString& defaultValue = QString()) = 0;
 
-    // Returns false when the value could not be made durable; the old value then stays.
-    virtual bool write(const QString& application, const QString& section, const QString& key,
-                       const QString& value) = 0;
+    // Writes all values in one go: afterwards the store holds all of them, or (on false) none, and
+    // every other value of the store is kept.
+    virtual bool writeValues(const QString& application, const QString& section, const SettingsValues& values) = 0;
+
+    bool write(const QString& application, const QString& section, const QString& key, const QString& value)
+    {
+        return writeValues(application, section, {{key, value}});
+    }
+
+    // Why the last read or write failed, as a sentence for the user; empty after success.
+    virtual QString lastError() const = 0;
+
+    // What the user is to be told once about the store (a copy kept of a damaged file); each
+    // sentence is handed out only once.
+    virtual QStringList takeNotices() = 0;
+
+    // Claims an application's store for this program for as long as the store object lives:
+    // false when another running program holds it (one window per store). A short-lived holder
+    // (another command) is waited for.
+    virtual bool claimExclusiveUse(const QString& application) = 0;
 };
 
 // Where every value of the program lives.
 inline const QString kSettingsApplication = QStringLiteral("Tarnwick");
 inline const QString kSettingsSection = QStringLiteral("Quorvel");
 
-// QSettings in INI form in the user's configuration folder (honours XDG_CONFIG_HOME):
-// <config>/Tarnwick.ini, group per section.
+// An INI file in the user's configuration folder (honours XDG_CONFIG_HOME): <config>/Tarnwick.ini,
+// group per section, in QSettings' format. Every write replaces the whole file atomically through
+// WriteFileAtomically under a lock beside it; a file with lines that cannot be parsed is read as
+// far as it can be, and a copy of it is kept beside it before it is first replaced.
 class QtSettingsStore final : public SettingsStore {
 public:
+    explicit QtSettingsStore(FileService& files = SystemFiles());
+    ~QtSettingsStore() override;
+
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& defaultValue = QString()) override;
-    bool write(const QString& application, const QString& section, const QString& key,
-               const QString& value) override;
+    bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
+    QString lastError() const override { return mLastError; }
+    QStringList takeNotices() override;
+    bool claimExclusiveUse(const QString& application) override;
 
     // Path of the file that holds an application's values.
     static QString filePath(const QString& application);
+    // The lock a program holds while it uses the store, and the one held while writing it
+    // (QSettings itself takes "<file>.lock").
+    static QString useLockPath(const QString& application);
+    static QString writeLockPath(const QString& application);
+
+private:
+    FileService& mFiles;
+    QString mLastError;
+    QStringList mNotices;
+    std::unique_ptr<QLockFile> mUseLock;
+    QByteArray mParsedText;
+    QVariantMap mParsedValues;
 };
 
 } // namespace quorvel

@@ -2,9 +2,8 @@
 
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
 namespace quorvel {
 
@@ -20,18 +19,23 @@ GiftLists storedLists(SettingsStore& store)
     return lists;
 }
 
+void tellNotices(SettingsStore& store, QTextStream& err)
+{
+    for (const QString& notice : store.takeNotices())
+        err << notice << "\n";
+}
+
 } // namespace
 
 int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& err)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        err << "Cannot write " << path << ": " << file.errorString() << "\n";
+    const GiftLists lists = storedLists(store);
+    if (!store.lastError().isEmpty()) {
+        err << "Cannot read the stored lists: " << store.lastError() << "\n" << path << " was not written.\n";
         return 1;
     }
-    file.write(GiftListsToJson(storedLists(store)));
-    if (!file.commit()) {
-        err << "Cannot write " << path << ": " << file.errorString() << "\n";
+    if (const FileWriteResult written = WriteFileAtomically(path, GiftListsToJson(lists)); !written) {
+        err << written.error << "\n";
         return 1;
     }
     return 0;
@@ -39,14 +43,19 @@ int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& er
 
 int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& err)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        err << "Cannot read " << path << ": " << file.errorString() << "\n";
+    if (!store.claimExclusiveUse(kSettingsApplication)) {
+        err << "Quorvel is running and holds the stored lists; close it and import again.\n"
+               "The stored lists are unchanged.\n";
+        return 1;
+    }
+    QByteArray json;
+    if (const QString problem = ReadRegularFile(path, json); !problem.isEmpty()) {
+        err << problem << "\nThe stored lists are unchanged.\n";
         return 1;
     }
     GiftLists lists;
     try {
-        lists = GiftListsFromJson(file.readAll());
+        lists = GiftListsFromJson(json);
     } catch (const UserFacingError& error) {
         err << "Cannot import " << path << ": " << error.description() << "\nThe stored lists are unchanged.\n";
         return 1;
@@ -54,9 +63,10 @@ int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& er
     GiftList list;
     for (GiftCategory category : kGiftCategories)
         list.replaceEntries(category, lists[CategoryIndex(category)]);
-    if (!StoreGiftList(list, store)) {
-        err << "Cannot write the settings file " << QtSettingsStore::filePath(kSettingsApplication)
-            << "; the stored lists are unchanged.\n";
+    const bool stored = StoreGiftList(list, store);
+    tellNotices(store, err);
+    if (!stored) {
+        err << "Cannot store the lists: " << store.lastError() << "\nThe stored lists are unchanged.\n";
         return 1;
     }
     return 0;

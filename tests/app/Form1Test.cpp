@@ -678,6 +678,40 @@ TEST_F(MainWindow, ClosingWhenTheListsCannotBeStoredTellsTheUserAndStillCloses)
     EXPECT_TRUE(platform.messages.shown[0].text.contains(QStringLiteral("could not be saved")));
 }
 
+TEST_F(MainWindow, WhatTheStoreHasToSayIsShownOnceOnClosing)
+{
+    start();
+    const QString notice = QStringLiteral("a copy was kept as \"Tarnwick.ini.unreadable-1\"");
+    platform.settings.notices = {notice};
+    EXPECT_TRUE(form().close());
+    EXPECT_EQ(platform.messages.texts(), QStringList{notice});
+    StoreGiftListOrTell(GiftList(), platform.platform());
+    EXPECT_EQ(platform.messages.shown.size(), 1u);
+}
+
+TEST_F(MainWindow, StoreThatCannotBeReadIsReportedAtStartAndWhyItCannotBeSaved)
+{
+    platform.settings.error = QStringLiteral("\"Tarnwick.ini\" is a FIFO, not a regular file; it is left as it is.");
+    platform.settings.refuseWrites = true;
+    start();
+    ASSERT_EQ(platform.messages.shown.size(), 1u);
+    EXPECT_TRUE(platform.messages.shown[0].text.contains(QStringLiteral("is a FIFO")));
+    EXPECT_TRUE(form().close());
+    ASSERT_EQ(platform.messages.shown.size(), 2u);
+    EXPECT_TRUE(platform.messages.shown[1].text.contains(QStringLiteral("could not be saved")));
+    EXPECT_TRUE(platform.messages.shown[1].text.contains(QStringLiteral("is a FIFO")));
+}
+
+TEST(WindowClaim, SecondProgramOnTheSameStoreSaysSoAndDoesNotStart)
+{
+    test::FakePlatform platform;
+    EXPECT_TRUE(ClaimSettingsForWindow(platform.platform()));
+    EXPECT_TRUE(platform.messages.shown.empty());
+    platform.settings.usedElsewhere = true;
+    EXPECT_FALSE(ClaimSettingsForWindow(platform.platform()));
+    EXPECT_EQ(platform.messages.texts(), QStringList{QStringLiteral("Quorvel is already running.")});
+}
+
 // ---- Keyboard, screen readers and visible focus ----------------------------------------------
 
 TEST_F(MainWindow, MovingThroughTheListWithKeysShowsTheSelectedEntry)

@@ -1,4 +1,5 @@
 #include "giftlist/GiftListStorage.h"
+#include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QRandomGenerator>
@@ -193,8 +194,7 @@ TEST(GiftListStorage, OldStoreWithOnlyInventoryListLoadsIntoFamilyWithoutLimit)
 
 TEST(GiftListStorage, RealSettingsFileRoundTripsAnyText)
 {
-    QTemporaryDir config;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    const test::ScopedConfigFolder config;
     QtSettingsStore store;
     GiftList list;
     const QString huge(200000, QLatin1Char('x'));
@@ -209,8 +209,7 @@ TEST(GiftListStorage, RealSettingsFileRoundTripsAnyText)
 
 TEST(GiftListStorage, GarbledOrUnwritableSettingsFileNeverCrashesAndKeepsOldValue)
 {
-    QTemporaryDir config;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    const test::ScopedConfigFolder config;
     const QString path = QtSettingsStore::filePath(kSettingsApplication);
     QFile garbled(path);
     ASSERT_TRUE(garbled.open(QIODevice::WriteOnly));
@@ -228,13 +227,30 @@ TEST(GiftListStorage, GarbledOrUnwritableSettingsFileNeverCrashesAndKeepsOldValu
     // A configuration folder that is a file cannot be written, whatever the user's rights.
     const QString blocker = config.filePath("blocker");
     QFile(blocker).open(QIODevice::WriteOnly);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, blocker);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocker));
     GiftList changed;
     changed.append(GiftEntry{"Dad", "", "", "", ""});
     EXPECT_FALSE(StoreGiftList(changed, store));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
+    EXPECT_FALSE(store.lastError().isEmpty());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     GiftList restarted;
     LoadGiftList(restarted, store);
     ASSERT_EQ(restarted.entries(GiftCategory::Family).size(), 1u);
     EXPECT_EQ(restarted.entries(GiftCategory::Family).at(0).Name, "Mom");
+}
+
+TEST(GiftListStorage, AllFourListsAndValuesAlongsideGoInOneWrite)
+{
+    test::MemorySettingsStore store;
+    GiftList list;
+    list.append(GiftEntry{"Mom", "", "", "", ""});
+    ASSERT_TRUE(StoreGiftList(list, store, {{"Budget Family", "120"}}));
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_EQ(store.read(kSettingsApplication, kSettingsSection, "Budget Family"), "120");
+    EXPECT_EQ(storedValue(store, GiftCategory::Family), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
+    EXPECT_TRUE(store.values.contains(kSettingsApplication + "/" + kSettingsSection + "/" + StorageKey(GiftCategory::Friends)));
+
+    store.refuseWrites = true;
+    EXPECT_FALSE(StoreGiftList(GiftList(), store));
+    EXPECT_EQ(storedValue(store, GiftCategory::Family), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
 }

@@ -15,13 +15,14 @@ QString MemorySettingsStore::read(const QString& application, const QString& sec
     return values.value(address(application, section, key), defaultValue);
 }
 
-bool MemorySettingsStore::write(const QString& application, const QString& section, const QString& key,
-                                const QString& value)
+bool MemorySettingsStore::writeValues(const QString& application, const QString& section,
+                                      const SettingsValues& written)
 {
     if (refuseWrites)
         return false;
     ++writes;
-    values.insert(address(application, section, key), value);
+    for (const auto& [key, value] : written)
+        values.insert(address(application, section, key), value);
     return true;
 }
 

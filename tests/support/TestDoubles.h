@@ -6,20 +6,27 @@
 #include <QStringList>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace quorvel::test {
 
-// Settings in memory; can be told to refuse writes.
+// Settings in memory; can be told to refuse writes or to be in use by another program.
 class MemorySettingsStore final : public SettingsStore {
 public:
     QString read(const QString& application, const QString& section, const QString& key,
                  const QString& defaultValue = QString()) override;
-    bool write(const QString& application, const QString& section, const QString& key, const QString& value) override;
+    bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
+    QString lastError() const override { return error; }
+    QStringList takeNotices() override { return std::exchange(notices, {}); }
+    bool claimExclusiveUse(const QString&) override { return !usedElsewhere; }
 
     QMap<QString, QString> values; // "application/section/key"
     bool refuseWrites = false;
-    int writes = 0;
+    bool usedElsewhere = false;
+    int writes = 0;   // calls of writeValues that succeeded
+    QString error;    // what lastError() says
+    QStringList notices;
 };
 
 // Records every message box and answers from a queue (Yes when the queue is empty).

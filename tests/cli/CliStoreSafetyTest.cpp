@@ -1,0 +1,297 @@
+#include "tests/cli/CliRunner.h"
+#include "tests/support/TestFolders.h"
+
+#include "giftlist/GiftListJson.h"
+#include "giftlist/GiftListStorage.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <optional>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorvel;
+using quorvel::test::CliRunner;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Four lists, each entry marked with `mark`, so that lists of two imports can never be confused.
+QByteArray listsMarked(const QString& mark, int entries)
+{
+    GiftLists lists;
+    for (GiftCategory category : kGiftCategories)
+        for (int i = 0; i < entries; ++i)
+            lists[CategoryIndex(category)].push_back(
+                GiftEntry{mark + QString::number(i), mark + QString(40, QLatin1Char('l')), mark, "$1", ""});
+    return GiftListsToJson(lists);
+}
+
+// The four lists in the settings file as the program reads them, or nothing when it cannot be read.
+std::optional<GiftLists> storedLists(const QString& configFolder)
+{
+    QSettings settings(configFolder + "/Tarnwick.ini", QSettings::IniFormat);
+    if (settings.status() != QSettings::NoError)
+        return std::nullopt;
+    GiftLists lists;
+    for (GiftCategory category : kGiftCategories)
+        lists[CategoryIndex(category)] =
+            DecodeGiftEntries(settings.value(kSettingsSection + "/" + StorageKey(category)).toString());
+    return lists;
+}
+
+QStringList partFiles(const QString& folder)
+{
+    return QDir(folder).entryList({"*.part"}, QDir::Files | QDir::Hidden);
+}
+
+struct TmpfsMount {
+    QByteArray path;
+    bool mounted = false;
+    TmpfsMount(const QString& folder, const char* size) : path(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        mounted = ::geteuid() == 0 && ::mount("tmpfs", path.constData(), "tmpfs", 0, size) == 0;
+    }
+    ~TmpfsMount()
+    {
+        if (mounted)
+            ::umount(path.constData());
+    }
+};
+
+} // namespace
+
+TEST(StoreSafety, ExportThatCannotBeWrittenWholeFailsAndLeavesTheOldFile)
+{
+    CliRunner cli;
+    writeFile(cli.path("in.json"), listsMarked("a", 22));
+    ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
+
+    const QString fifo = cli.path("out.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const auto toFifo = cli.run({"export-list", fifo}, 20000);
+    EXPECT_EQ(toFifo.exitCode, 1) << toFifo.err.toStdString();
+    EXPECT_TRUE(toFifo.err.contains("FIFO")) << toFifo.err.toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    const TmpfsMount small(cli.path("small"), "size=16k");
+    if (!small.mounted)
+        GTEST_SKIP() << "a small file system needs root";
+    const QString out = cli.path("small/out.json");
+    writeFile(out, "old export");
+    writeFile(cli.path("small/filler"), QByteArray(8 * 1024, 'f'));
+    const auto full = cli.run({"export-list", out});
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(out)) << full.err.toStdString();
+    EXPECT_EQ(readFile(out), "old export");
+    EXPECT_TRUE(partFiles(cli.path("small")).isEmpty());
+}
+
+TEST(StoreSafety, ImportOnANearlyFullDiskFailsAndLeavesTheStoreByteForByte)
+{
+    CliRunner cli;
+    const TmpfsMount small(cli.configFolder(), "size=32k");
+    if (!small.mounted)
+        GTEST_SKIP() << "a small file system needs root";
+    writeFile(cli.path("old.json"), listsMarked("a", 3));
+    writeFile(cli.path("big.json"), listsMarked("b", 22));
+    int refused = 0;
+    for (int freeKb : {4, 8, 12, 16, 20, 24}) {
+        SCOPED_TRACE(freeKb);
+        QFile::remove(cli.configFolder() + "/filler");
+        ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
+        const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
+        writeFile(cli.configFolder() + "/filler", QByteArray((28 - freeKb) * 1024, 'f'));
+        const auto import = cli.run({"import-list", cli.path("big.json")});
+        // The new lists are stored whole, or the command fails, says so and the file is as it was.
+        if (import.exitCode == 0) {
+            EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 22)));
+        } else {
+            ++refused;
+            EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
+            EXPECT_TRUE(import.err.contains("unchanged")) << import.err.toStdString();
+            EXPECT_EQ(readFile(cli.configFolder() + "/Tarnwick.ini"), before);
+        }
+        EXPECT_TRUE(partFiles(cli.configFolder()).isEmpty());
+    }
+    EXPECT_GE(refused, 2);
+}
+
+TEST(StoreSafety, ImportWhileAWindowIsOpenIsRefusedAndExportStillWorks)
+{
+    CliRunner cli;
+    writeFile(cli.path("old.json"), listsMarked("a", 2));
+    ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
+    const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
+
+    QProcess window;
+    window.setProcessEnvironment(cli.environment);
+    window.start(test::ProgramPath(), {"--no-splash"});
+    ASSERT_TRUE(window.waitForStarted());
+    const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
+    for (int i = 0; i < 500 && !QFile::exists(inUse); ++i)
+        QThread::msleep(20);
+    ASSERT_TRUE(QFile::exists(inUse)) << "the window claims the store";
+
+    writeFile(cli.path("new.json"), listsMarked("b", 2));
+    const auto import = cli.run({"import-list", cli.path("new.json")});
+    EXPECT_EQ(import.exitCode, 1);
+    EXPECT_TRUE(import.err.contains("running")) << import.err.toStdString();
+    EXPECT_EQ(readFile(cli.configFolder() + "/Tarnwick.ini"), before);
+    const auto exported = cli.run({"export-list", cli.path("out.json")});
+    EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json"))), GiftListsFromJson(listsMarked("a", 2)));
+
+    window.kill(); // a crash: its claim is left behind and taken over at once
+    window.waitForFinished();
+    const auto afterCrash = cli.run({"import-list", cli.path("new.json")});
+    EXPECT_EQ(afterCrash.exitCode, 0) << afterCrash.err.toStdString();
+    EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 2)));
+}
+
+TEST(StoreSafety, EmptyLockFilesLeftBehindDoNotHoldUpAnImport)
+{
+    CliRunner cli;
+    for (const char* name : {"Tarnwick.ini.lock", "Tarnwick.ini.writing", "Tarnwick.ini.in-use"})
+        writeFile(cli.configFolder() + "/" + name, "");
+    writeFile(cli.path("in.json"), listsMarked("a", 2));
+    // QLockFile's own rule would wait 30 s for an empty lock to turn stale.
+    const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
+    EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
+    EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("a", 2)));
+}
+
+TEST(StoreSafety, FileWithABadLineKeepsItsListsAndACopyAndSaysSo)
+{
+    CliRunner cli;
+    const QString store = cli.configFolder() + "/Tarnwick.ini";
+    const QByteArray damaged = "[Quorvel]\n"
+                               "Inventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n"
+                               "[Broken\n";
+    writeFile(store, damaged);
+    const auto exported = cli.run({"export-list", cli.path("out.json")});
+    ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
+    EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json")))[0].size(), 1u);
+    EXPECT_EQ(readFile(store), damaged);
+
+    writeFile(cli.path("bad.json"), "{not json");
+    const auto refused = cli.run({"import-list", cli.path("bad.json")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("unchanged"));
+    EXPECT_EQ(readFile(store), damaged);
+
+    writeFile(cli.path("new.json"), listsMarked("b", 1));
+    const auto import = cli.run({"import-list", cli.path("new.json")});
+    ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
+    const QStringList copies = QDir(cli.configFolder()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readFile(cli.configFolder() + "/" + copies.first()), damaged);
+    EXPECT_EQ(import.err.count(copies.first()), 1) << import.err.toStdString();
+    EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 1)));
+}
+
+TEST(StoreSafety, SettingsFileThatIsAFifoOrDeviceLinkIsRefusedAtOnce)
+{
+    CliRunner cli;
+    const QString store = cli.configFolder() + "/Tarnwick.ini";
+    writeFile(cli.path("in.json"), listsMarked("a", 1));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
+    for (const QStringList& command : {QStringList{"import-list", cli.path("in.json")},
+                                       QStringList{"export-list", cli.path("out.json")}}) {
+        const auto result = cli.run(command, 20000);
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("FIFO")) << result.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(cli.path("out.json")));
+    QFile::remove(store);
+    ASSERT_TRUE(QFile::link("/dev/zero", store));
+    const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
+    EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
+    EXPECT_TRUE(import.err.contains("device")) << import.err.toStdString();
+    EXPECT_TRUE(QFileInfo(store).isSymLink());
+    struct stat info {};
+    ASSERT_EQ(::stat("/dev/zero", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+}
+
+TEST(StoreSafety, KilledAndConcurrentImportsLeaveWholeOldOrWholeNewLists)
+{
+    CliRunner cli;
+    const GiftLists oldLists = GiftListsFromJson(listsMarked("old", 22));
+    const GiftLists newLists = GiftListsFromJson(listsMarked("new", 22));
+    writeFile(cli.path("old.json"), listsMarked("old", 22));
+    writeFile(cli.path("new.json"), listsMarked("new", 22));
+    ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_EQ(cli.run({"import-list", cli.path("new.json")}).exitCode, 0);
+    const int fullRunMs = std::max<int>(5, int(clock.elapsed()));
+
+    int killedBeforeTheEnd = 0;
+    int sawOld = 0;
+    int sawNew = 0;
+    for (int trial = 0; trial < 100; ++trial) {
+        const bool fromOld = trial % 2 == 0;
+        QProcess import;
+        import.setProcessEnvironment(cli.environment);
+        import.start(test::ProgramPath(), {"import-list", cli.path(fromOld ? "new.json" : "old.json")});
+        ASSERT_TRUE(import.waitForStarted());
+        QThread::usleep(QRandomGenerator::global()->bounded(fullRunMs * 1000));
+        ::kill(pid_t(import.processId()), SIGKILL);
+        import.waitForFinished();
+        killedBeforeTheEnd += import.exitStatus() == QProcess::CrashExit;
+        const std::optional<GiftLists> stored = storedLists(cli.configFolder());
+        ASSERT_TRUE(stored.has_value()) << "trial " << trial;
+        ASSERT_TRUE(*stored == oldLists || *stored == newLists) << "trial " << trial;
+        (*stored == oldLists ? sawOld : sawNew) += 1;
+    }
+    std::cout << "100 killed imports: " << killedBeforeTheEnd << " ended by the kill, " << sawOld << " left old, "
+              << sawNew << " left new lists (one full run " << fullRunMs << " ms)\n";
+    EXPECT_GT(killedBeforeTheEnd, 0);
+
+    for (int trial = 0; trial < 10; ++trial) {
+        QProcess first;
+        QProcess second;
+        for (QProcess* process : {&first, &second})
+            process->setProcessEnvironment(cli.environment);
+        first.start(test::ProgramPath(), {"import-list", cli.path("old.json")});
+        second.start(test::ProgramPath(), {"import-list", cli.path("new.json")});
+        ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));
+        EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        const std::optional<GiftLists> stored = storedLists(cli.configFolder());
+        ASSERT_TRUE(stored.has_value());
+        ASSERT_TRUE(*stored == oldLists || *stored == newLists);
+    }
+    // Whatever the killed runs left beside the store is gone after the next whole run.
+    ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
+    EXPECT_TRUE(partFiles(cli.configFolder()).isEmpty()) << partFiles(cli.configFolder()).join(' ').toStdString();
+}

@@ -1,0 +1,290 @@
+#include "platform/SettingsStore.h"
+#include "tests/support/FailingFileService.h"
+#include "tests/support/ScopedConfigFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSettings>
+#include <QSysInfo>
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quorvel;
+using quorvel::test::FailingFileService;
+using quorvel::test::ScopedConfigFolder;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QString storePath()
+{
+    return QtSettingsStore::filePath(kSettingsApplication);
+}
+
+QString readValue(SettingsStore& store, const QString& key)
+{
+    return store.read(kSettingsApplication, kSettingsSection, key, QStringLiteral("(absent)"));
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+SettingsValues fourLists(const QString& text)
+{
+    SettingsValues values;
+    for (const char* key : {"Inventory List", "Inventory List Relatives", "Inventory List Friends",
+                            "Inventory List Knowable people"})
+        values.append({QString::fromLatin1(key), text + QLatin1Char(' ') + QLatin1String(key)});
+    return values;
+}
+
+pid_t deadPid()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+const QByteArray kStored = "[Other]\n"
+                           "Colour=blue\n"
+                           "\n"
+                           "[Quorvel]\n"
+                           "Budget%20Family=120\n"
+                           "Inventory%20List=old Inventory List\n"
+                           "Inventory%20List%20Friends=old Inventory List Friends\n"
+                           "Inventory%20List%20Knowable%20people=old Inventory List Knowable people\n"
+                           "Inventory%20List%20Relatives=old Inventory List Relatives\n"
+                           "ShowAgain=1\n";
+
+} // namespace
+
+TEST(SettingsStore, WritesAllValuesInOneFileAndKeepsEveryOtherValue)
+{
+    const ScopedConfigFolder config;
+    put(storePath(), kStored);
+    QtSettingsStore store;
+    ASSERT_TRUE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists("new")))
+        << store.lastError().toStdString();
+    EXPECT_TRUE(store.lastError().isEmpty());
+
+    QSettings settings(storePath(), QSettings::IniFormat);
+    EXPECT_EQ(settings.status(), QSettings::NoError);
+    EXPECT_EQ(settings.value("Other/Colour").toString(), "blue");
+    EXPECT_EQ(settings.value("Quorvel/Budget Family").toString(), "120");
+    EXPECT_EQ(settings.value("Quorvel/ShowAgain").toString(), "1");
+    for (const auto& [key, value] : fourLists("new")) {
+        EXPECT_EQ(settings.value("Quorvel/" + key).toString(), value);
+        EXPECT_EQ(readValue(store, key), value);
+    }
+    EXPECT_EQ(folderEntries(config.path()), QStringList{"Tarnwick.ini"});
+    EXPECT_TRUE(store.takeNotices().isEmpty());
+}
+
+TEST(SettingsStore, ValuesReadBackExactlyWhateverTheyHold)
+{
+    const ScopedConfigFolder config;
+    QtSettingsStore store;
+    const QString texts[] = {"", " lead and trail ", "a, b; c=d", "\"q\" \\ \t\n\r", "@at", "Ж😀 é €",
+                             "[Quorvel]\nx=1", QString(100000, QLatin1Char('x')), QString(QChar(0)) + "nul"};
+    for (const QString& text : texts) {
+        ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "Key", text)) << store.lastError().toStdString();
+        EXPECT_EQ(readValue(store, "Key"), text);
+        EXPECT_EQ(QSettings(storePath(), QSettings::IniFormat).value("Quorvel/Key").toString(), text);
+    }
+    EXPECT_EQ(readValue(store, "Missing"), "(absent)");
+}
+
+TEST(SettingsStore, FailedWriteLeavesTheFileByteForByte)
+{
+    const ScopedConfigFolder config;
+    const auto arm = [](FailingFileService& files, int step) {
+        switch (step) {
+        case 0: files.failWriteAt = 1; break;
+        case 1: files.shortWriteAt = 1; break;
+        case 2: files.fillDiskAfter(4096); break;
+        case 3: files.failFsyncAt = 1; break;
+        case 4: files.failRenameAt = 1; break;
+        default: files.failCreateAt = 1; break;
+        }
+    };
+    const QString big(20000, QLatin1Char('n'));
+    for (int step = 0; step < 6; ++step) {
+        SCOPED_TRACE(step);
+        put(storePath(), kStored);
+        FailingFileService files;
+        arm(files, step);
+        QtSettingsStore store(files);
+        EXPECT_FALSE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists(big)));
+        EXPECT_TRUE(store.lastError().contains(storePath())) << store.lastError().toStdString();
+        EXPECT_TRUE(store.lastError().contains(strerror(ENOSPC))) << store.lastError().toStdString();
+        EXPECT_EQ(readAll(storePath()), kStored);
+        EXPECT_EQ(folderEntries(config.path()), QStringList{"Tarnwick.ini"});
+    }
+}
+
+TEST(SettingsStore, NearlyFullDiskLeavesTheFileByteForByte)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const ScopedConfigFolder config;
+    const QByteArray mountPoint = QFile::encodeName(config.path());
+    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "tmpfs cannot be mounted here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{mountPoint};
+    put(storePath(), kStored);
+    for (int fill : {4, 16, 24, 40}) {
+        SCOPED_TRACE(fill);
+        QFile::remove(config.filePath("filler"));
+        put(config.filePath("filler"), QByteArray((64 - fill) * 1024, 'f'));
+        QtSettingsStore store;
+        EXPECT_FALSE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists(QString(12000, 'n'))));
+        EXPECT_TRUE(store.lastError().contains(strerror(ENOSPC)) || store.lastError().contains("disk may be full"))
+            << store.lastError().toStdString();
+        EXPECT_EQ(readAll(storePath()), kStored);
+        EXPECT_EQ(folderEntries(config.path()), (QStringList{"Tarnwick.ini", "filler"}));
+    }
+}
+
+TEST(SettingsStore, FileWithBadLinesIsReadAsFarAsPossibleAndCopiedBeforeReplacing)
+{
+    const ScopedConfigFolder config;
+    const QByteArray damaged = "[Quorvel]\n"
+                               "Inventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n"
+                               "this line is damaged\n"
+                               "ShowAgain=1\n"
+                               "[Broken section\n"
+                               "Extra=kept\n";
+    put(storePath(), damaged);
+    QtSettingsStore store;
+    EXPECT_EQ(readValue(store, "Inventory List"), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
+    EXPECT_EQ(readValue(store, "ShowAgain"), "1");
+    EXPECT_TRUE(store.lastError().isEmpty());
+    EXPECT_EQ(readAll(storePath()), damaged) << "reading never writes";
+
+    ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0"));
+    const QStringList copies = QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(readAll(config.filePath(copies.first())), damaged);
+    const QStringList notices = store.takeNotices();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices.first().contains(copies.first())) << notices.first().toStdString();
+    EXPECT_EQ(readValue(store, "Inventory List"), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
+    EXPECT_EQ(readValue(store, "ShowAgain"), "0");
+
+    // Once replaced, the file is clean: no second copy, nothing more to say.
+    ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
+    EXPECT_EQ(QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files).size(), 1);
+    EXPECT_TRUE(store.takeNotices().isEmpty());
+}
+
+TEST(SettingsStore, UnchangedValuesLeaveTheFileAsItIs)
+{
+    const ScopedConfigFolder config;
+    QtSettingsStore store;
+    ASSERT_TRUE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists("same")));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &before), 0);
+    ASSERT_TRUE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists("same")));
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(storePath()).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST(SettingsStore, SpecialFilesAreRefusedAtOnceAndLinksFollowed)
+{
+    const ScopedConfigFolder config;
+    ASSERT_EQ(::mkfifo(QFile::encodeName(storePath()).constData(), 0600), 0);
+    QtSettingsStore store;
+    EXPECT_EQ(readValue(store, "Inventory List"), "(absent)");
+    EXPECT_TRUE(store.lastError().contains("FIFO")) << store.lastError().toStdString();
+    EXPECT_FALSE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
+    EXPECT_TRUE(store.lastError().contains("FIFO")) << store.lastError().toStdString();
+    struct stat info {};
+    ASSERT_EQ(::lstat(QFile::encodeName(storePath()).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    QFile::remove(storePath());
+    ASSERT_TRUE(QFile::link("/dev/null", storePath()));
+    EXPECT_EQ(readValue(store, "Inventory List"), "(absent)");
+    EXPECT_TRUE(store.lastError().contains("device")) << store.lastError().toStdString();
+    EXPECT_FALSE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
+    EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
+    ASSERT_EQ(::stat("/dev/null", &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    QFile::remove(storePath());
+    QDir(config.path()).mkdir("dotfiles");
+    put(config.filePath("dotfiles/Tarnwick.ini"), kStored);
+    ASSERT_TRUE(QFile::link("dotfiles/Tarnwick.ini", storePath()));
+    ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0")) << store.lastError().toStdString();
+    EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
+    EXPECT_EQ(QSettings(config.filePath("dotfiles/Tarnwick.ini"), QSettings::IniFormat).value("Quorvel/ShowAgain"), "0");
+    EXPECT_EQ(readValue(store, "Budget Family"), "120");
+}
+
+TEST(SettingsStore, LocksLeftByEndedProgramsAreTakenOverAtOnce)
+{
+    const ScopedConfigFolder config;
+    // An empty lock file, and one naming a process that is gone: neither may hold up a write
+    // (the write gives up after ten seconds, so a wait for QLockFile's stale time fails here).
+    put(QtSettingsStore::writeLockPath(kSettingsApplication), "");
+    QtSettingsStore store;
+    EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1")) << store.lastError().toStdString();
+    put(QtSettingsStore::writeLockPath(kSettingsApplication),
+        QByteArray::number(deadPid()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0")) << store.lastError().toStdString();
+    EXPECT_FALSE(QFile::exists(QtSettingsStore::writeLockPath(kSettingsApplication)));
+    EXPECT_FALSE(QFile::exists(storePath() + ".lock"));
+}
+
+TEST(SettingsStore, OneProgramAtATimeClaimsTheStore)
+{
+    const ScopedConfigFolder config;
+    {
+        QtSettingsStore window;
+        ASSERT_TRUE(window.claimExclusiveUse(kSettingsApplication));
+        EXPECT_TRUE(window.claimExclusiveUse(kSettingsApplication));
+        QtSettingsStore second;
+        EXPECT_FALSE(second.claimExclusiveUse(kSettingsApplication));
+        EXPECT_NE(QtSettingsStore::useLockPath(kSettingsApplication), storePath() + ".lock");
+    }
+    QtSettingsStore afterwards;
+    EXPECT_TRUE(afterwards.claimExclusiveUse(kSettingsApplication));
+}
+
+TEST(SettingsStore, ClaimLeftByACrashedProgramIsTakenOver)
+{
+    const ScopedConfigFolder config;
+    put(QtSettingsStore::useLockPath(kSettingsApplication),
+        QByteArray::number(deadPid()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    QtSettingsStore store;
+    EXPECT_TRUE(store.claimExclusiveUse(kSettingsApplication));
+    QtSettingsStore emptyLockSeen;
+    put(QtSettingsStore::useLockPath("Other"), "");
+    EXPECT_TRUE(emptyLockSeen.claimExclusiveUse("Other"));
+}
