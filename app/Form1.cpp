@@ -12,11 +12,13 @@
 #include "generate/GenerationRun.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
+#include "giftlist/GiftListUndo.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/QuorvelResources.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,7 +28,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 #include <limits>
 
@@ -105,6 +109,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     }
     setTabOrder();
     connectModel();
+    createHistoryKeys();
     new FocusFrame(*this);
 }
 
@@ -212,6 +217,13 @@ void Form1::createListView(int index)
     watchHover(view->viewport(), HoverArea::Plain);
     watchHover(view->header(), HoverArea::Plain);
     connect(view, &QTreeWidget::clicked, this, [this] { ListView_Click(); });
+    // The Delete key on a selected row does what "Delete Selected Gift Entry" does.
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, view);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (selectedRow())
+            PushButton3_Click();
+    });
     connect(view, &GiftListView::rowChangedByKeyboard, this, [this] { ListView_Click(); });
     mListViews[size_t(index)] = view;
 }
@@ -241,6 +253,23 @@ void Form1::connectModel()
     connect(&mLists, &GiftList::entryFieldsChanged, this, [this] { showEntryFields(); });
     connect(&mLists, &GiftList::currentCategoryChanged, this,
             [this](GiftCategory category) { showCategory(category); });
+}
+
+void Form1::createHistoryKeys()
+{
+    mHistory = new QUndoStack(this);
+    // Window-wide keys; an entry box that has the focus keeps Ctrl+Z for its own typing.
+    QAction* undo = mHistory->createUndoAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = mHistory->createRedoAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+}
+
+void Form1::recordListChange(const QPushButton* button, const std::function<void()>& change)
+{
+    RecordListChange(*mHistory, mLists, button->text(), change);
 }
 
 void Form1::Form_Load()
@@ -296,13 +325,15 @@ void Form1::PushButton1_Click()
 void Form1::PushButton3_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Delete);
-    mLists.DeleteSelectedGiftEntry(selectedRow(), steps);
+    recordListChange(PushButton3, [&] { mLists.DeleteSelectedGiftEntry(selectedRow(), steps); });
 }
 
 void Form1::PushButton4_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Save);
-    mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton4, [&] {
+        mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::PushButton5_Click()
@@ -313,13 +344,15 @@ void Form1::PushButton5_Click()
     if (steps.condition(110, [&] {
             return mPlatform.messages.askYesNoDefaultNo(QStringLiteral("Would you like to clear gift list?"));
         }))
-        steps.step(112, [&] { mLists.ClearGiftList(); });
+        steps.step(112, [&] { recordListChange(PushButton5, [&] { mLists.ClearGiftList(); }); });
 }
 
 void Form1::PushButton6_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Sample);
-    mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton6, [&] {
+        mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::Combo1_Click()
@@ -341,6 +374,9 @@ void Form1::showCategory(GiftCategory category)
     listViewTemp->setVisible(false);
     listViewTemp = mListViews[size_t(CategoryIndex(category))];
     listViewTemp->setVisible(true);
+    // Undo may show another category than the one chosen.
+    if (Combo1->count() > CategoryIndex(category))
+        Combo1->setCurrentIndex(CategoryIndex(category));
 }
 
 void Form1::showList(GiftCategory category)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QUndoStack;
 
 namespace quorvel {
 
@@ -74,6 +76,9 @@ private:
     void setTabOrder();
     void watchHover(QWidget* widget, HoverArea area);
     void connectModel();
+    void createHistoryKeys();
+    // Runs change on the lists as one step that the undo key takes back.
+    void recordListChange(const QPushButton* button, const std::function<void()>& change);
 
     void PushButton1_Click();
     void PushButton3_Click();
@@ -107,6 +112,7 @@ private:
     std::array<QTreeWidget*, 4> mListViews{};
     QTreeWidget* listViewTemp = nullptr;
 
+    QUndoStack* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;

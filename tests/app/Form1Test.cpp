@@ -85,6 +85,16 @@ protected:
     QComboBox* combo() { return child<QComboBox>(QStringLiteral("Combo1")); }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // Keys go to whatever has the focus in the active window, as a person's do.
+    void pressKeys(const QKeySequence& keys)
+    {
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        QTest::keySequence(target, keys);
+    }
+    void undoKey() { pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z)); }
+    void redoKey(const QKeySequence& keys) { pressKeys(keys); }
     void type(int field, const QString& text)
     {
         QLineEdit* target = box(field);
@@ -872,6 +882,92 @@ TEST_F(MainWindow, ACellWhoseTextIsCutShowsTheWholeTextAsATooltip)
     };
     EXPECT_EQ(tooltipAt(0), QString()) << "a name that fits has no tooltip";
     EXPECT_EQ(tooltipAt(1), longLikes);
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+TEST_F(MainWindow, UndoAndRedoKeysTakeBackEveryChangeToTheLists)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("tea"));
+    click(button(4));
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("books"));
+    click(button(4));
+    click(button(6));
+    clickRow(listView(1), 1);
+    click(button(3));
+    ASSERT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Mom", "Dad"})) << "the delete";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "both samples in one step";
+    undoKey();
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"}) << "the update";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "the addition";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "nothing more to undo";
+
+    redoKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"books"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).size(), 2u);
+}
+
+TEST_F(MainWindow, UndoingAClearAfterTheQuestionShowsTheListAgain)
+{
+    start();
+    choose(QStringLiteral("Friends"));
+    fill(GiftCategory::Friends, 3);
+    platform.messages.answers.push_back(MessageAnswer::Yes);
+    click(button(5));
+    ASSERT_EQ(listView(3)->topLevelItemCount(), 0);
+    choose(QStringLiteral("Relatives"));
+    type(0, QStringLiteral("Half typed"));
+    button(1)->setFocus();
+
+    undoKey();
+    EXPECT_EQ(rows(listView(3)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_EQ(visibleList(), listView(3)) << "undoing shows the category that changed";
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("Friends"));
+    EXPECT_EQ(lists().currentCategory(), GiftCategory::Friends);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Half typed")) << "undo leaves the boxes alone";
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindow, TheDeleteKeyOnASelectedRowDeletesItUndoably)
+{
+    start();
+    fill(GiftCategory::Family, 3);
+    clickRow(listView(1), 1);
+    ASSERT_EQ(QApplication::focusWidget(), listView(1));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"}));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"})) << "no row selected, nothing deleted";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, UndoInAnEntryBoxTakesBackOnlyItsTyping)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"));
+    click(button(4));
+    type(1, QStringLiteral("tea"));
+    // More presses than there is typing to take back: the box keeps the key all the same.
+    for (int press = 0; press < 4; ++press)
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(box(1)->text(), QString());
+    EXPECT_EQ(lists().entryFields().Likes, QString()) << "the model follows the box";
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "the list keeps its change";
 }
 
 } // namespace
