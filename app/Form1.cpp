@@ -16,11 +16,13 @@
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftTotals.h"
 #include "giftlist/GiftListStorage.h"
+#include "giftlist/GiftListUndo.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/QuorvelResources.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +34,9 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <QUndoStack>
+
+#include <limits>
 
 namespace quorvel {
 
@@ -116,6 +121,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     }
     setTabOrder();
     connectModel();
+    createHistoryKeys();
     new FocusFrame(*this);
 }
 
@@ -164,6 +170,8 @@ void Form1::createControls()
             auto* box = new QLineEdit(Frame5);
             box->setObjectName(QString::fromUtf8(rows[i].box));
             box->setGeometry(TwipsRect(1020, rows[i].top, 6600, 330));
+            // A field holds any length; the box would cut pasted and shown texts at 32,767.
+            box->setMaxLength(std::numeric_limits<int>::max());
             // The e-mail box leaves the pointer alone; the other four set the arrow.
             watchHover(box, rows[i].box == std::string_view("txtEmail") ? HoverArea::Unaware : HoverArea::Plain);
             const int field = int(i);
@@ -222,6 +230,13 @@ void Form1::createListView(int index)
     watchHover(view->viewport(), HoverArea::Plain);
     watchHover(view->header(), HoverArea::Plain);
     connect(view, &QTreeWidget::clicked, this, [this] { ListView_Click(); });
+    // The Delete key on a selected row does what "Delete Selected Gift Entry" does.
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, view);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (selectedRow())
+            PushButton3_Click();
+    });
     connect(view, &GiftListView::rowChangedByKeyboard, this, [this] { ListView_Click(); });
     mListViews[size_t(index)] = view;
 }
@@ -282,6 +297,23 @@ void Form1::connectModel()
             [this](GiftCategory category) { showCategory(category); });
 }
 
+void Form1::createHistoryKeys()
+{
+    mHistory = new QUndoStack(this);
+    // Window-wide keys; an entry box that has the focus keeps Ctrl+Z for its own typing.
+    QAction* undo = mHistory->createUndoAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = mHistory->createRedoAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+}
+
+void Form1::recordListChange(const QPushButton* button, const std::function<void()>& change)
+{
+    RecordListChange(*mHistory, mLists, button->text(), change);
+}
+
 void Form1::Form_Load()
 {
     CenterForm(*this);
@@ -316,6 +348,8 @@ void Form1::Form_Load()
     mTotals->setBudgets(LoadBudgets(mPlatform.settings, mLists.locale()));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
+    // The first in the keyboard order: typing at once fills the name, never presses a button.
+    mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -334,13 +368,15 @@ void Form1::PushButton1_Click()
 void Form1::PushButton3_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Delete);
-    mLists.DeleteSelectedGiftEntry(selectedRow(), steps);
+    recordListChange(PushButton3, [&] { mLists.DeleteSelectedGiftEntry(selectedRow(), steps); });
 }
 
 void Form1::PushButton4_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Save);
-    mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton4, [&] {
+        mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::PushButton5_Click()
@@ -348,14 +384,18 @@ void Form1::PushButton5_Click()
     GuardedProcedure steps(mPlatform.messages, location::kForm1Clear);
     for (int field = 0; field < GiftEntry::kFieldCount; ++field)
         steps.step(100 + 2 * field, [&] { mLists.setEntryField(field, QString()); });
-    if (steps.condition(110, [&] { return mPlatform.messages.askYesNo(QStringLiteral("Would you like to clear gift list?")); }))
-        steps.step(112, [&] { mLists.ClearGiftList(); });
+    if (steps.condition(110, [&] {
+            return mPlatform.messages.askYesNoDefaultNo(QStringLiteral("Would you like to clear gift list?"));
+        }))
+        steps.step(112, [&] { recordListChange(PushButton5, [&] { mLists.ClearGiftList(); }); });
 }
 
 void Form1::PushButton6_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Sample);
-    mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton6, [&] {
+        mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::Combo1_Click()
@@ -377,6 +417,9 @@ void Form1::showCategory(GiftCategory category)
     listViewTemp->setVisible(false);
     listViewTemp = mListViews[size_t(CategoryIndex(category))];
     listViewTemp->setVisible(true);
+    // Undo may show another category than the one chosen.
+    if (Combo1->count() > CategoryIndex(category))
+        Combo1->setCurrentIndex(CategoryIndex(category));
 }
 
 void Form1::showList(GiftCategory category)

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QUndoStack;
 
 namespace quorvel {
 
@@ -78,6 +80,9 @@ private:
     void connectModel();
     void createTotalsLine();
     void openBudgets();
+    void createHistoryKeys();
+    // Runs change on the lists as one step that the undo key takes back.
+    void recordListChange(const QPushButton* button, const std::function<void()>& change);
 
     void PushButton1_Click();
     void PushButton3_Click();
@@ -113,6 +118,7 @@ private:
     GiftTotals* mTotals = nullptr;
     TotalsLine* mTotalsLine = nullptr;
 
+    QUndoStack* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;

@@ -8,7 +8,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 
 namespace quorvel {
@@ -74,12 +73,11 @@ bool QtSettingsStore::writeValues(const QString& application, const QString& sec
 {
     const QString path = filePath(application);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QLockFile lock(writeLockPath(application));
-    if (!TakeLockFile(lock, kWriteLockWaitMs)) {
-        const QString why = lock.error() == QLockFile::LockFailedError
+    FileLock lock(writeLockPath(application));
+    if (!lock.tryLock(kWriteLockWaitMs)) {
+        const QString why = lock.heldElsewhere()
                                 ? QStringLiteral("another program keeps it locked")
-                                : QStringLiteral("no lock file can be made beside it; the disk may be full or the "
-                                                 "folder read-only");
+                                : QStringLiteral("no lock file can be made beside it (%1)").arg(lock.errorText());
         mLastError = QStringLiteral("Cannot write the settings file %1: %2 (%3). Nothing was changed.")
                          .arg(quoted(path), why, writeLockPath(application));
         return false;
@@ -131,10 +129,10 @@ bool QtSettingsStore::claimExclusiveUse(const QString& application)
     if (mUseLock)
         return true;
     QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
-    auto lock = std::make_unique<QLockFile>(useLockPath(application));
-    if (!TakeLockFile(*lock, kClaimWaitMs)) {
+    auto lock = std::make_unique<FileLock>(useLockPath(application));
+    if (!lock->tryLock(kClaimWaitMs)) {
         // Only a running holder refuses; where no lock can be made at all, writing will say why.
-        return lock->error() != QLockFile::LockFailedError;
+        return !lock->heldElsewhere();
     }
     mUseLock = std::move(lock);
     return true;

@@ -2,13 +2,13 @@
 
 #include "FileService.h"
 #include "IniText.h"
+#include "LockFile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
-class QLockFile;
 
 namespace quorvel {
 
@@ -66,7 +66,7 @@ public:
     // Path of the file that holds an application's values.
     static QString filePath(const QString& application);
     // The lock a program holds while it uses the store, and the one held while writing it
-    // (QSettings itself takes "<file>.lock").
+    // (QSettings itself takes "<file>.lock", so neither is named so).
     static QString useLockPath(const QString& application);
     static QString writeLockPath(const QString& application);
 
@@ -74,7 +74,7 @@ private:
     FileService& mFiles;
     QString mLastError;
     QStringList mNotices;
-    std::unique_ptr<QLockFile> mUseLock;
+    std::unique_ptr<FileLock> mUseLock;
     QByteArray mParsedText;
     QVariantMap mParsedValues;
 };

@@ -86,6 +86,16 @@ protected:
     QComboBox* combo() { return child<QComboBox>(QStringLiteral("Combo1")); }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // Keys go to whatever has the focus in the active window, as a person's do.
+    void pressKeys(const QKeySequence& keys)
+    {
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        QTest::keySequence(target, keys);
+    }
+    void undoKey() { pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z)); }
+    void redoKey(const QKeySequence& keys) { pressKeys(keys); }
     void type(int field, const QString& text)
     {
         QLineEdit* target = box(field);
@@ -306,6 +316,43 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesTheListAndTheButtons)
                                   "PushButton1", "PushButton4", "PushButton3", "PushButton5", "PushButton6"}));
 }
 
+TEST_F(MainWindow, TypingRightAfterTheStartGoesIntoTheNameBox)
+{
+    const std::vector<GiftEntry> stored{{"Mom", "", "", "$89", ""}};
+    platform.settings.write(kSettingsApplication, kSettingsSection, StorageKey(GiftCategory::Family),
+                            EncodeGiftEntries(stored));
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    EXPECT_EQ(QApplication::focusWidget(), box(0));
+    // Keys go wherever the focus is, as a person's typing does.
+    QTest::keyClicks(nullptr, QStringLiteral("Aunt May"));
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entryFields().Name, QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entries(GiftCategory::Family), stored);
+    EXPECT_EQ(rows(listView(1)), QStringList{"Mom"});
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, EntryBoxesTakeTextsOfAnyLength)
+{
+    const QString longText(40000, QLatin1Char('x'));
+    start();
+    lists().append(GiftEntry{"Long", longText, "", "", ""});
+    // A pasted text arrives whole.
+    box(2)->setFocus();
+    box(2)->insert(longText);
+    EXPECT_EQ(box(2)->text().size(), longText.size());
+    EXPECT_EQ(lists().entryFields().Present.size(), longText.size());
+    // A stored long field shown and edited keeps every character.
+    clickRow(listView(1), 0);
+    EXPECT_EQ(box(1)->text(), longText);
+    box(1)->setFocus();
+    box(1)->end(false);
+    QTest::keyClicks(box(1), QStringLiteral("y"));
+    click(button(4));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).at(0).Likes, longText + QLatin1Char('y'));
+}
+
 TEST_F(MainWindow, StartsWithTheStoredListsAndTheStartUpScreenBeforeTheWindow)
 {
     platform.settings.write(kSettingsApplication, kSettingsSection, QStringLiteral("Inventory List"),
@@ -485,6 +532,7 @@ TEST_F(MainWindow, ClearResetAnsweredYesEmptiesTheListOnDisplay)
     EXPECT_EQ(platform.messages.shown[0].text, QStringLiteral("Would you like to clear gift list?"));
     EXPECT_EQ(platform.messages.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(platform.messages.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(platform.messages.shown[0].defaultButton, MessageAnswer::No) << "Enter alone never clears";
     EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
     EXPECT_EQ(listView(1)->topLevelItemCount(), 2);
     EXPECT_EQ(boxTexts(), QStringList(5, QString()));
@@ -837,6 +885,9 @@ TEST_F(MainWindow, TheFocusedControlHasAFrameTwoPixelsWideInThePlainAndTheSkinne
         fill(GiftCategory::Family, 3);
         start();
         QApplication::setActiveWindow(&form());
+        // The window opens with the focus on the name; each control starts without it here.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
         for (QWidget* control : {static_cast<QWidget*>(box(0)), static_cast<QWidget*>(box(4)),
                                  static_cast<QWidget*>(combo()), static_cast<QWidget*>(listView(1)),
                                  static_cast<QWidget*>(button(1)), static_cast<QWidget*>(button(3)),
@@ -865,6 +916,92 @@ TEST_F(MainWindow, ACellWhoseTextIsCutShowsTheWholeTextAsATooltip)
     };
     EXPECT_EQ(tooltipAt(0), QString()) << "a name that fits has no tooltip";
     EXPECT_EQ(tooltipAt(1), longLikes);
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+TEST_F(MainWindow, UndoAndRedoKeysTakeBackEveryChangeToTheLists)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("tea"));
+    click(button(4));
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("books"));
+    click(button(4));
+    click(button(6));
+    clickRow(listView(1), 1);
+    click(button(3));
+    ASSERT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Mom", "Dad"})) << "the delete";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "both samples in one step";
+    undoKey();
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"}) << "the update";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "the addition";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "nothing more to undo";
+
+    redoKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"books"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).size(), 2u);
+}
+
+TEST_F(MainWindow, UndoingAClearAfterTheQuestionShowsTheListAgain)
+{
+    start();
+    choose(QStringLiteral("Friends"));
+    fill(GiftCategory::Friends, 3);
+    platform.messages.answers.push_back(MessageAnswer::Yes);
+    click(button(5));
+    ASSERT_EQ(listView(3)->topLevelItemCount(), 0);
+    choose(QStringLiteral("Relatives"));
+    type(0, QStringLiteral("Half typed"));
+    button(1)->setFocus();
+
+    undoKey();
+    EXPECT_EQ(rows(listView(3)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_EQ(visibleList(), listView(3)) << "undoing shows the category that changed";
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("Friends"));
+    EXPECT_EQ(lists().currentCategory(), GiftCategory::Friends);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Half typed")) << "undo leaves the boxes alone";
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindow, TheDeleteKeyOnASelectedRowDeletesItUndoably)
+{
+    start();
+    fill(GiftCategory::Family, 3);
+    clickRow(listView(1), 1);
+    ASSERT_EQ(QApplication::focusWidget(), listView(1));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"}));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"})) << "no row selected, nothing deleted";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, UndoInAnEntryBoxTakesBackOnlyItsTyping)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"));
+    click(button(4));
+    type(1, QStringLiteral("tea"));
+    // More presses than there is typing to take back: the box keeps the key all the same.
+    for (int press = 0; press < 4; ++press)
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(box(1)->text(), QString());
+    EXPECT_EQ(lists().entryFields().Likes, QString()) << "the model follows the box";
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "the list keeps its change";
 }
 
 } // namespace
