@@ -104,6 +104,10 @@ TEST_F(TotalsOnTheMainWindow, TheLineSitsBelowTheListsAndFollowsEveryChange)
     platform.messages.answers.push_back(MessageAnswer::Yes);
     QTest::mouseClick(button("PushButton5"), Qt::LeftButton); // empties the list on display
     EXPECT_EQ(spoken(), "Family: 0 people, $0.00" + kDot + "All: 0 people, $0.00");
+
+    form->setFocus();
+    QTest::keyClick(form.get(), Qt::Key_Z, Qt::ControlModifier); // the clearing undone
+    EXPECT_EQ(spoken(), "Family: 2 people, $60.00" + kDot + "All: 2 people, $60.00");
 }
 
 TEST_F(TotalsOnTheMainWindow, CtrlBSetsABudgetThatIsStoredAndShownOverInRedAndWords)

@@ -1,8 +1,10 @@
 #include "giftlist/GiftList.h"
+#include "giftlist/GiftListUndo.h"
 #include "giftlist/GiftTotals.h"
 #include "giftlist/Money.h"
 
 #include <QSignalSpy>
+#include <QUndoStack>
 
 #include <gtest/gtest.h>
 
@@ -217,4 +219,20 @@ TEST_F(LiveTotals, ShowTheBudgetOfTheCategoryOnDisplayAndOfAll)
     budgets.setText(BudgetScope::All, "garbled!");
     totals.setBudgets(budgets);
     EXPECT_EQ(totals.all().state(), BudgetState::None);
+}
+
+TEST_F(LiveTotals, FollowUndoAndRedo)
+{
+    QUndoStack stack;
+    RecordListChange(stack, lists, "Load Sample/Example Data", [&] { lists.LoadSampleData(); });
+    RecordListChange(stack, lists, "Clear/Reset Data", [&] { lists.ClearGiftList(); });
+    lists.SelectCategory(GiftCategory::Friends);
+    EXPECT_EQ(totals.text(), "Friends: 0 people, $0.00 \u00b7 All: 0 people, $0.00");
+
+    stack.undo(); // the clearing: Family is shown again with its two
+    EXPECT_EQ(totals.text(), "Family: 2 people, $119.00 \u00b7 All: 2 people, $119.00");
+    stack.undo();
+    EXPECT_EQ(totals.text(), "Family: 0 people, $0.00 \u00b7 All: 0 people, $0.00");
+    stack.redo();
+    EXPECT_EQ(totals.text(), "Family: 2 people, $119.00 \u00b7 All: 2 people, $119.00");
 }
