@@ -37,8 +37,11 @@ public:
         QString title;
         MessageButtons buttons;
         MessageIcon icon;
+        MessageAnswer defaultButton;
     };
-    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) override;
+    using MessageBoxes::show;
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
+                       MessageAnswer defaultButton) override;
 
     QStringList texts() const;
     std::vector<Shown> shown;
