@@ -19,7 +19,7 @@ public:
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return error; }
     QStringList takeNotices() override { return std::exchange(notices, {}); }
-    bool claimExclusiveUse(const QString&) override { return !usedElsewhere; }
+    bool claimExclusiveUse(const QString&, StoreUse) override { return !usedElsewhere; }
 
     QMap<QString, QString> values; // "application/section/key"
     bool refuseWrites = false;
