@@ -43,7 +43,7 @@ void WorkbookSaver::SaveResults(const QString& excelFile)
     if (!cancelled && !refused) {
         if (run.condition(118, [&] { return FileExists(chosen); })) {
             run.step(120, [&] {
-                answer = mMessages.askYesNo(OverwriteQuestion(chosen)) ? MessageAnswer::Yes : MessageAnswer::No;
+                answer = mMessages.askYesNoDefaultNo(OverwriteQuestion(chosen)) ? MessageAnswer::Yes : MessageAnswer::No;
                 haveAnswer = true;
             });
             // A Yes replaces the old file only once the copy is complete, read-only or not (no

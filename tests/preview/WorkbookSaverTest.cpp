@@ -113,6 +113,7 @@ TEST_F(WorkbookSaverTest, AnsweringNoLeavesTheExistingFileAlone)
     EXPECT_EQ(question.title, QStringLiteral("Quorvel"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.icon, MessageIcon::None);
+    EXPECT_EQ(question.defaultButton, MessageAnswer::No) << "Enter alone never overwrites";
     EXPECT_EQ(fakes.messages.shown[1].text, QStringLiteral("Done."));
     EXPECT_EQ(ReadAll(target), QByteArray("old contents"));
 }
