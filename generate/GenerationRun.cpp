@@ -205,8 +205,10 @@ void GenerationRun::Impl::run()
         fatalStep(164, [&] { second = OpenWorkbookInNewInstance(spreadsheets, path); });
         step(166, [&] { mainWindow.setPointer(Pointer::Busy); });
         step(168, [&] { secondWorkbook = &second->workbook(second->workbookCount()); });
-        // A picture left by an earlier run must not stand in for this run's.
+        // A picture left by an earlier run must not stand in for this run's; the new one is
+        // written over a file readable by the user alone, whose mode it keeps.
         DeleteFileQuietly(picturePath);
+        ReserveNewFile(picturePath);
         std::shared_ptr<const ScalablePicture> drawing;
         step(170, [&] {
             if (!secondWorkbook)

@@ -1,5 +1,6 @@
 #include "EmbeddedSpreadsheet.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NumberText.h"
 #include "workbook/BiffReader.h"
 #include "workbook/BiffWriter.h"
@@ -11,12 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace quorvel::workbook {
 
@@ -321,21 +318,17 @@ void EmbeddedWorkbook::saveAs(const QString& path)
         throw refuse(QStringLiteral("there is not enough memory"));
     }
 
-    // Written beside the target and renamed into place, so a failure leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open())
-        throw refuse(QStringLiteral("the folder cannot be written to (%1)").arg(temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
+    QByteArray bytes;
     try {
-        WriteCompoundFile(temporaryPath, file);
+        bytes = CompoundFileBytes(file);
     } catch (const CompoundFileError& e) {
         throw refuse(reasonText(e));
+    } catch (const std::bad_alloc&) {
+        throw refuse(QStringLiteral("there is not enough memory"));
     }
-    QFile::setPermissions(temporaryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                             | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw refuse(QString::fromLocal8Bit(std::strerror(errno)));
+    // Whole or not at all: a failure leaves an old file as it was and no debris beside it.
+    if (const FileWriteResult written = WriteFileAtomically(path, bytes, mApp.files()); !written)
+        throw SpreadsheetError(written.error);
     mPath = target.absoluteFilePath();
 }
 
@@ -352,7 +345,10 @@ void EmbeddedWorkbook::close()
 
 // ---- application ----
 
-EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard) : mClipboard(clipboard), mLocale(UserLocale()) {}
+EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard, FileService& files)
+    : mClipboard(clipboard), mFiles(files), mLocale(UserLocale())
+{
+}
 
 void EmbeddedSpreadsheetApp::checkRunning() const
 {
@@ -475,7 +471,7 @@ void EmbeddedSpreadsheetApp::quit()
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::createInstance()
 {
-    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard);
+    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard, mFiles);
 }
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::attachToRunning()

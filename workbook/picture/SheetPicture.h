@@ -9,9 +9,9 @@ namespace quorvel::workbook {
 
 // The largest picture drawn, in pixels along either side.
 inline constexpr int kMaxPictureSide = 32767;
-// The largest picture drawn, in pixels in all: 160 MB as drawn, so that a run stays well under
-// 500 MB with the picture's file and the preview's copy beside it.
-inline constexpr long long kMaxPictureArea = 40'000'000;
+// The largest picture drawn, in pixels in all: 128 MB as drawn, the most Qt's image reader
+// loads back (the preview loads it from its file), and a run stays well under 500 MB.
+inline constexpr long long kMaxPictureArea = 32'000'000;
 // The most cells of a used range laid out for a picture (hidden rows and columns count too).
 inline constexpr long long kMaxPictureCells = 2'000'000;
 
