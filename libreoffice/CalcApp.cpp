@@ -1,5 +1,7 @@
 #include "CalcApp.h"
 
+#include "SavedActiveSheet.h"
+
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -119,7 +121,7 @@ SpreadsheetWorkbook& CalcApp::openWorkbook(const QString& path)
         }
         return spreadsheet;
     });
-    mWorkbooks.push_back(std::make_unique<CalcWorkbook>(document, mClipboard));
+    mWorkbooks.push_back(std::make_unique<CalcWorkbook>(document, mClipboard, SavedActiveSheetIndex(file.absoluteFilePath())));
     return *mWorkbooks.back();
 }
 

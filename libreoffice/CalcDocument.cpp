@@ -1,6 +1,12 @@
 #include "CalcDocument.h"
 
+#include "SavedWrapFlags.h"
 #include "TypedInput.h"
+
+#include "platform/FileCopy.h"
+#include "platform/Files.h"
+#include "workbook/CompoundFile.h"
+#include "workbook/input/TypedInput.h"
 
 #include "platform/NumberText.h"
 
@@ -8,6 +14,7 @@
 #include <com/sun/star/beans/PropertyAttribute.hpp>
 #include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
+#include <com/sun/star/document/XViewDataSupplier.hpp>
 #include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
@@ -17,7 +24,15 @@
 #include <com/sun/star/lang/XComponent.hpp>
 #include <com/sun/star/lang/XMultiServiceFactory.hpp>
 #include <com/sun/star/sheet/AddressConvention.hpp>
+#include <com/sun/star/sheet/FormulaLanguage.hpp>
+#include <com/sun/star/sheet/FormulaMapGroup.hpp>
+#include <com/sun/star/sheet/XFormulaOpCodeMapper.hpp>
+#include <com/sun/star/container/XEnumeration.hpp>
+#include <com/sun/star/container/XEnumerationAccess.hpp>
+#include <com/sun/star/sheet/FormulaResult.hpp>
 #include <com/sun/star/sheet/XCellAddressable.hpp>
+#include <com/sun/star/sheet/XCellRangesQuery.hpp>
+#include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XFormulaTokens.hpp>
 #include <com/sun/star/sheet/XPrintAreas.hpp>
@@ -43,12 +58,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-
-#include <sys/stat.h>
 
 namespace quorvel::libreoffice {
 
@@ -89,6 +99,22 @@ css::awt::Size oriented(css::awt::Size size, bool landscape)
     if (isLandscape != landscape)
         std::swap(size.Width, size.Height);
     return size;
+}
+
+// The sheet named "ActiveTable" in the document's stored view settings, if it has any.
+Reference<css::sheet::XSpreadsheet> activeSheetInViewData(const Reference<css::sheet::XSpreadsheetDocument>& document)
+{
+    const Reference<css::document::XViewDataSupplier> supplier(document, UNO_QUERY);
+    const Reference<css::container::XIndexAccess> viewData = supplier.is() ? supplier->getViewData() : nullptr;
+    Sequence<css::beans::PropertyValue> settings;
+    if (!viewData.is() || viewData->getCount() == 0 || !(viewData->getByIndex(0) >>= settings))
+        return {};
+    for (const css::beans::PropertyValue& setting : settings) {
+        ::rtl::OUString name;
+        if (setting.Name == "ActiveTable" && (setting.Value >>= name) && document->getSheets()->hasByName(name))
+            return Reference<css::sheet::XSpreadsheet>(document->getSheets()->getByName(name), UNO_QUERY);
+    }
+    return {};
 }
 
 } // namespace
@@ -407,16 +433,25 @@ void CalcSheet::copyUsedRangePicture()
 
 // ---- workbook ----
 
-CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard)
+CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+                           std::optional<int> savedActiveSheet)
     : mDocument(std::move(document)), mClipboard(clipboard)
 {
-    // The view's active sheet is the one active when the file was saved.
+    // A hidden document's view starts on the first sheet whatever the file says, so the sheet
+    // active when the file was saved comes from the file's own view settings.
     try {
         const Reference<css::frame::XModel> model(mDocument, UNO_QUERY_THROW);
-        const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
-        if (view.is())
-            mActive = &wrap(view->getActiveSheet());
+        if (const Reference<css::sheet::XSpreadsheet> named = activeSheetInViewData(mDocument); named.is()) {
+            mActive = &wrap(named);
+        } else if (savedActiveSheet && *savedActiveSheet >= 0 && *savedActiveSheet < sheetCount()) {
+            mActive = &calcSheet(*savedActiveSheet + 1);
+        } else {
+            const Reference<css::sheet::XSpreadsheetView> view(model->getCurrentController(), UNO_QUERY);
+            if (view.is())
+                mActive = &wrap(view->getActiveSheet());
+        }
     } catch (const css::uno::Exception&) {
+    } catch (const SpreadsheetError&) {
     }
 }
 
@@ -501,11 +536,40 @@ bool CalcWorkbook::isGeneralFormat(sal_Int32 key)
     const auto known = mGeneralFormats.constFind(key);
     if (known != mGeneralFormats.constEnd())
         return *known;
-    const Reference<css::util::XNumberFormats>& formats = numberFormats();
-    const css::lang::Locale locale = formats->getByKey(key)->getPropertyValue("Locale").get<css::lang::Locale>();
-    const bool general = Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)->getStandardIndex(locale) == key;
+    const bool general = generalFormatBeside(key) == key;
     mGeneralFormats.insert(key, general);
     return general;
+}
+
+// The General format of the language the format with this key is in.
+sal_Int32 CalcWorkbook::generalFormatBeside(sal_Int32 key)
+{
+    const Reference<css::util::XNumberFormats>& formats = numberFormats();
+    const css::lang::Locale locale = formats->getByKey(key)->getPropertyValue("Locale").get<css::lang::Locale>();
+    return Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)->getStandardIndex(locale);
+}
+
+// The .xls export writes the result of a formula in a cell with a number format other than
+// General as a number, so a text result would arrive as 0 (recalculating does not change that).
+// Such cells take the General format, which shows a text the same.
+void CalcWorkbook::keepTextResultsOfFormulas()
+{
+    const int count = sheetCount();
+    for (int n = 1; n <= count; ++n) {
+        const Reference<css::sheet::XCellRangesQuery> query(calcSheet(n).uno(), UNO_QUERY_THROW);
+        const Reference<css::container::XEnumeration> cells =
+            query->queryFormulaCells(css::sheet::FormulaResult::STRING)->getCells()->createEnumeration();
+        while (cells->hasMoreElements()) {
+            const Reference<css::beans::XPropertySet> cell(cells->nextElement(), UNO_QUERY_THROW);
+            const sal_Int32 key = cell->getPropertyValue("NumberFormat").get<sal_Int32>();
+            if (isGeneralFormat(key))
+                continue;
+            cell->setPropertyValue("NumberFormat", Any(generalFormatBeside(key)));
+            // The kind of result is settled when the formula is set, so it is set again.
+            const Reference<css::sheet::XFormulaTokens> formula(cell, UNO_QUERY_THROW);
+            formula->setTokens(formula->getTokens());
+        }
+    }
 }
 
 sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
@@ -530,15 +594,21 @@ sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
     return key;
 }
 
-// Formulas come in R1C1 notation with English function names.
+// Formulas come in R1C1 notation with the function names and the "," between arguments of the
+// English spreadsheet.
 void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const QString& formula)
 {
     if (!mR1C1Parser.is()) {
         const Reference<css::lang::XMultiServiceFactory> factory(document(), UNO_QUERY_THROW);
         Reference<css::sheet::XFormulaParser> parser(factory->createInstance("com.sun.star.sheet.FormulaParser"), UNO_QUERY_THROW);
+        const Reference<css::sheet::XFormulaOpCodeMapper> mapper(
+            factory->createInstance("com.sun.star.sheet.FormulaOpCodeMapper"), UNO_QUERY_THROW);
         const Reference<css::beans::XPropertySet> options(parser, UNO_QUERY_THROW);
         options->setPropertyValue("FormulaConvention", Any(css::sheet::AddressConvention::XL_R1C1));
+        // English first: the parser builds its symbol map for the language set before the map.
         options->setPropertyValue("CompileEnglish", Any(true));
+        options->setPropertyValue("OpCodeMap", Any(mapper->getAvailableMappings(css::sheet::FormulaLanguage::XL_ENGLISH,
+                                                                                 css::sheet::FormulaMapGroup::ALL_EXCEPT_SPECIAL)));
         mR1C1Parser = parser;
     }
     const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
@@ -548,6 +618,11 @@ void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const 
 
 void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QString& text)
 {
+    // Calc would cut a longer text to fit the file; the user is told instead.
+    if (text.size() > workbook::kMaxCellTextLength)
+        throw SpreadsheetError(QStringLiteral("The text is too long for a cell: it has %1 characters; a cell holds at most %2.")
+                                   .arg(text.size())
+                                   .arg(workbook::kMaxCellTextLength));
     const TypedInput input = ReadTypedInput(text, UserLocale());
     sal_Int32 formatKey = -1;
     if (!input.numberFormat.isEmpty())
@@ -606,31 +681,36 @@ void CalcWorkbook::store(const QString& path, const char* filter, const QString&
         throw SpreadsheetError(what + QStringLiteral(": the folder does not exist."));
     if (target.isDir())
         throw SpreadsheetError(what + QStringLiteral(": a folder has that name."));
-    // Written beside the target and renamed over it, so a failed save leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".quorvel-save-XXXXXX.") + suffix));
+    // LibreOffice writes a private copy in the temporary folder; ours replaces the target whole
+    // or not at all, keeping the permissions of a file it replaces.
+    QTemporaryFile temporary(JoinPath(TemporaryFolder(), QStringLiteral("quorvel-save-XXXXXX.") + suffix));
     if (!temporary.open())
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
     UnoCall(what, [&] {
+        keepTextResultsOfFormulas();
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
                          Properties({Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))),
                                      Property("Overwrite", Any(true))}));
     });
-    // The temporary file is private; the workbook gets the permissions a new file gets (or keeps
-    // those of the file it replaces).
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0) {
-        ::chmod(temporaryName.constData(), existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temporaryName.constData(), 0666 & ~mask);
+    // Only the .xls export turns wrap on by itself.
+    if (suffix == QStringLiteral("xls")) {
+        try {
+            ClearWrapTheDocumentDoesNotHave(temporary.fileName(), [&](int sheet, int row, int column) {
+                return UnoCall(what, [&] {
+                    const Reference<css::beans::XPropertySet> cell(
+                        calcSheet(sheet + 1).uno()->getCellByPosition(column, row), UNO_QUERY_THROW);
+                    return cell->getPropertyValue("IsTextWrapped").get<bool>();
+                });
+            });
+        } catch (const workbook::CompoundFileError& failure) {
+            throw SpreadsheetError(what + QStringLiteral(": the file LibreOffice wrote cannot be finished because ")
+                                   + QString::fromStdString(failure.what()));
+        }
     }
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw SpreadsheetError(what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (const FileWriteResult written = CopyFileAtomically(temporary.fileName(), path); !written)
+        throw SpreadsheetError(written.error);
 }
 
 void CalcWorkbook::close()

@@ -100,7 +100,9 @@ private:
 // selection are kept here rather than read from a view.
 class CalcWorkbook final : public SpreadsheetWorkbook {
 public:
-    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard);
+    // savedActiveSheet: the sheet (from 0) the file says was active, where the document cannot tell.
+    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+                 std::optional<int> savedActiveSheet = std::nullopt);
     ~CalcWorkbook() override;
 
     int sheetCount() override;
@@ -125,6 +127,8 @@ private:
     CalcSheet& wrap(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
     const css::uno::Reference<css::util::XNumberFormats>& numberFormats();
     bool isGeneralFormat(sal_Int32 key);
+    sal_Int32 generalFormatBeside(sal_Int32 key);
+    void keepTextResultsOfFormulas();
     sal_Int32 numberFormatKey(const QString& code);
     void writeFormula(const css::uno::Reference<css::table::XCell>& cell, const QString& formula);
 

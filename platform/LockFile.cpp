@@ -1,8 +1,14 @@
 #include "LockFile.h"
 
 #include <QDeadlineTimer>
-#include <QLockFile>
+#include <QFile>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace quorvel {
 
@@ -12,31 +18,44 @@ constexpr int kPollMs = 20;
 
 } // namespace
 
-bool TakeLockFile(QLockFile& lock, int timeoutMs)
+FileLock::FileLock(QString path) : mPath(std::move(path)) {}
+
+FileLock::~FileLock()
 {
-    // Only a dead owner makes a lock stale, never its age: a long-running window keeps its lock.
-    lock.setStaleLockTime(0);
+    if (mFd >= 0)
+        ::close(mFd); // releases the lock; the file stays for the next taker
+}
+
+bool FileLock::tryLock(int timeoutMs)
+{
+    if (mFd >= 0)
+        return true;
+    mHeldElsewhere = false;
+    const int fd = ::open(QFile::encodeName(mPath).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        mError = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
     const QDeadlineTimer deadline(timeoutMs);
-    // A lock file without an owner is only taken over when seen so twice, one poll apart: its
-    // owner may be between creating the file and writing its name into it.
-    bool ownerlessBefore = false;
     for (;;) {
-        if (lock.tryLock(0))
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            mFd = fd;
+            // Who holds it, for a person looking at the file; the lock itself is the kernel's.
+            const QByteArray owner = QByteArray::number(qint64(::getpid())) + '\n';
+            if (::ftruncate(fd, 0) == 0 && ::pwrite(fd, owner.constData(), size_t(owner.size()), 0) < 0)
+                errno = 0;
             return true;
-        if (lock.error() != QLockFile::LockFailedError)
-            return false;
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        const bool ownerless = !lock.getLockInfo(&pid, &host, &application);
-        if (ownerless && ownerlessBefore && lock.removeStaleLockFile()) {
-            ownerlessBefore = false;
-            continue;
         }
-        const bool secondLookDue = ownerless && !ownerlessBefore;
-        if (deadline.hasExpired() && !secondLookDue)
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            mError = QString::fromLocal8Bit(std::strerror(errno));
+            ::close(fd);
             return false;
-        ownerlessBefore = ownerless;
+        }
+        if (deadline.hasExpired()) {
+            mHeldElsewhere = true;
+            ::close(fd);
+            return false;
+        }
         QThread::msleep(kPollMs);
     }
 }

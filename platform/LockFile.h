@@ -1,12 +1,32 @@
 #pragma once
 
-class QLockFile;
+#include <QString>
 
 namespace quorvel {
 
-// Takes `lock`, waiting up to `timeoutMs` while a running process holds it. A lock file left by
-// a process that is gone, or one that names no owner at all (empty or damaged), is taken over at
-// once instead of after QLockFile's stale time.
-bool TakeLockFile(QLockFile& lock, int timeoutMs);
+// An exclusive lock on a file, held until the object ends. The system releases it when its
+// process ends in any way, so a lock can never be left behind by a crash: whatever file a dead
+// process left there (empty, damaged, a QLockFile's) is simply taken.
+class FileLock {
+public:
+    explicit FileLock(QString path);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    // Takes the lock, waiting up to `timeoutMs` while another running process holds it.
+    bool tryLock(int timeoutMs);
+
+    // After a failed tryLock: true when another process holds the lock, false when no lock
+    // file could be made or opened (then errorText() says why).
+    bool heldElsewhere() const { return mHeldElsewhere; }
+    QString errorText() const { return mError; }
+
+private:
+    QString mPath;
+    int mFd = -1;
+    bool mHeldElsewhere = false;
+    QString mError;
+};
 
 } // namespace quorvel

@@ -224,12 +224,14 @@ void Form2::Form_Load()
         mHandCursor = LoadCursorFile(cursorPath);
 }
 
-void Form2::setPicture(const QImage& picture)
+void Form2::setPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing)
 {
     // A picture that failed to load leaves the previous result's picture in the box.
-    if (!picture.isNull())
+    if (!picture.isNull()) {
         mLoadedPicture = OpaqueCopy(picture);
-    Picture1->showPicture(mLoadedPicture, mLoadedPicture.size(), mLoadedPicture.size());
+        mLoadedDrawing = drawing && drawing->size() == picture.size() ? std::move(drawing) : nullptr;
+    }
+    Picture1->showPicture(mLoadedPicture, mLoadedDrawing, mLoadedPicture.size(), mLoadedPicture.size());
     mViewport.LoadPicture(mLoadedPicture.width(), mLoadedPicture.height());
     ShowViewport();
 }
@@ -300,8 +302,10 @@ void Form2::showEvent(QShowEvent* event)
 
 void Form2::Form_Activate()
 {
-    if (mViewport.initPending())
+    if (mViewport.initPending()) {
         mZoomOri = mLoadedPicture;
+        mZoomOriDrawing = mLoadedDrawing;
+    }
     if (mViewport.Activate())
         ShowViewport();
 }
@@ -309,7 +313,7 @@ void Form2::Form_Activate()
 void Form2::ShowViewport()
 {
     if (mViewport.TakeRedrawRequest()) {
-        Picture1->showPicture(mZoomOri, QSize(mViewport.sourceWidth(), mViewport.sourceHeight()),
+        Picture1->showPicture(mZoomOri, mZoomOriDrawing, QSize(mViewport.sourceWidth(), mViewport.sourceHeight()),
                               QSize(mViewport.zoomWidth(), mViewport.zoomHeight()));
         setPointer(Pointer::Default);
     }

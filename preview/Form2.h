@@ -48,7 +48,7 @@ public:
     ~Form2() override;
 
     // PreviewPort: the hand-over from the generation run.
-    void setPicture(const QImage& picture) override;
+    void setPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing) override;
     void setExcelFile(const QString& path) override { mExcelFile = path; }
     QString excelFile() const override { return mExcelFile; }
     void showWindow() override;
@@ -99,9 +99,12 @@ private:
     ResultsPrinter mPrinter;
     PreviewViewport mViewport;
     QString mExcelFile;
-    // Picture1's loaded picture and Zoom_Ori, the unscaled reference every zoom step draws from.
+    // Picture1's loaded picture and Zoom_Ori, the unscaled reference every zoom step draws from,
+    // each with its drawing for sharp enlargements when the run handed one over.
     QImage mLoadedPicture;
+    std::shared_ptr<const ScalablePicture> mLoadedDrawing;
     QImage mZoomOri;
+    std::shared_ptr<const ScalablePicture> mZoomOriDrawing;
     Pointer mMousePointer = Pointer::Default;
     std::optional<QCursor> mHandCursor;
     QHash<QWidget*, QRect> mDesignedGeometry;

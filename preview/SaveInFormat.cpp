@@ -9,10 +9,10 @@
 namespace quorvel {
 
 QStringList SaveInFormat(const QString& excelFile, const QString& target, WorkbookFormat format,
-                         WorkbookExporter* exporter)
+                         WorkbookExporter* exporter, FileService& files)
 {
     if (format == WorkbookFormat::Xls) {
-        CopyFileReplacing(excelFile, target);
+        CopyFileReplacing(excelFile, target, files);
         return {};
     }
     if (!exporter)
@@ -22,7 +22,7 @@ QStringList SaveInFormat(const QString& excelFile, const QString& target, Workbo
         throw UserFacingError(QStringLiteral("Cannot write in the temporary folder: %1").arg(exported.errorString()));
     exported.close();
     const QStringList losses = exporter->exportWorkbook(excelFile, exported.fileName(), format);
-    CopyFileReplacing(exported.fileName(), target);
+    CopyFileReplacing(exported.fileName(), target, files);
     return losses;
 }
 

@@ -2,6 +2,7 @@
 
 #include "generate/WorkbookExport.h"
 #include "generate/WorkbookFormat.h"
+#include "platform/FileService.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,6 @@ namespace quorvel {
 // an existing target as it was. Returns what the target cannot carry over. Throws
 // UserFacingError on failure (also when no exporter is there for another format).
 QStringList SaveInFormat(const QString& excelFile, const QString& target, WorkbookFormat format,
-                         WorkbookExporter* exporter);
+                         WorkbookExporter* exporter, FileService& files = SystemFiles());
 
 } // namespace quorvel

@@ -53,10 +53,11 @@ void WorkbookSaver::SaveResults(const QString& excelFile)
     if (!cancelled && !refused) {
         if (run.condition(118, [&] { return FileExists(chosen); })) {
             run.step(120, [&] {
-                answer = mMessages.askYesNo(OverwriteQuestion(chosen)) ? MessageAnswer::Yes : MessageAnswer::No;
+                answer = mMessages.askYesNoDefaultNo(OverwriteQuestion(chosen)) ? MessageAnswer::Yes : MessageAnswer::No;
                 haveAnswer = true;
             });
-            // A Yes replaces the old file only once the copy is complete (no deletion first).
+            // A Yes replaces the old file only once the copy is complete, read-only or not (no
+            // deletion first), so a failed copy leaves it as it was.
         } else {
             run.step(126, [&] {
                 answer = MessageAnswer::Yes;
@@ -66,7 +67,7 @@ void WorkbookSaver::SaveResults(const QString& excelFile)
     }
     if (run.condition(128, [&] { return haveAnswer && answer == MessageAnswer::Yes; }))
         run.step(130, [&] {
-            const QStringList losses = SaveInFormat(excelFile, chosen, target.format, mExporter);
+            const QStringList losses = SaveInFormat(excelFile, chosen, target.format, mExporter, mFiles);
             if (!losses.isEmpty())
                 mMessages.warn(LossesWarning(chosen, losses));
         });

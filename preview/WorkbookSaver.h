@@ -2,6 +2,7 @@
 
 #include "generate/WorkbookExport.h"
 #include "platform/FileDialogs.h"
+#include "platform/FileService.h"
 #include "platform/MessageBoxes.h"
 
 #include <QString>
@@ -16,7 +17,10 @@ public:
     static inline const QString kDialogTitle = QStringLiteral("Save File");
     static inline const QString kDone = QStringLiteral("Done.");
 
-    WorkbookSaver(FileDialogs& dialogs, MessageBoxes& messages) : mDialogs(dialogs), mMessages(messages) {}
+    WorkbookSaver(FileDialogs& dialogs, MessageBoxes& messages, FileService& files = SystemFiles())
+        : mDialogs(dialogs), mMessages(messages), mFiles(files)
+    {
+    }
 
     // PushButton6_Click for the temporary workbook at excelFile.
     void SaveResults(const QString& excelFile);
@@ -29,6 +33,7 @@ public:
 private:
     FileDialogs& mDialogs;
     MessageBoxes& mMessages;
+    FileService& mFiles;
     WorkbookExporter* mExporter = nullptr;
 };
 

@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev                 # unit tests (built with the program)
   libbenchmark-dev                          # benchmarks in bench/
   fonts-liberation2 fonts-crosextra-carlito # metric-compatible Arial, Times, Courier, Calibri for the sheet picture
+  fonts-noto-cjk fonts-noto-color-emoji     # Chinese, Japanese, Korean and emoji in the sheet picture, not boxes
   libreoffice-calc-nogui libreoffice-draw-nogui libreoffice-dev  # optional real spreadsheet backend (UNO)
 )
 if [[ "${1:-}" == "--test" ]]; then

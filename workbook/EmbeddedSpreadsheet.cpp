@@ -9,6 +9,7 @@
 #include "workbook/SheetEditing.h"
 #include "workbook/SheetPdf.h"
 #include "workbook/XlsxWriter.h"
+#include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include <QDir>
@@ -16,10 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace quorvel::workbook {
 
@@ -231,7 +229,11 @@ void EmbeddedSheet::copyUsedRangePicture()
     mBook.app().checkRunning();
     // The picture shows what the cells hold now, formulas included.
     RecalculateWorkbook(mBook.model());
-    mBook.app().clipboard().setImage(RenderUsedRange(mBook.model(), model(), mBook.app().locale()));
+    // Beside the image, the drawing itself, as a spreadsheet's metafile: it draws sharp at any scale.
+    const std::shared_ptr<const SheetDrawing> drawing = DrawUsedRange(mBook.model(), model(), mBook.app().locale());
+    const QImage image = RenderSheetPicture(*drawing);
+    mBook.app().clipboard().setImage(image);
+    mBook.app().clipboard().setDrawing(drawing);
 }
 
 // ---- workbook ----
@@ -300,7 +302,7 @@ SpreadsheetError EmbeddedWorkbook::saveRefusal(const QString& path, const QStrin
     return SpreadsheetError(QStringLiteral("The workbook cannot be saved as \"%1\": %2.").arg(path, reason));
 }
 
-void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<void(const QString&)>& write)
+void EmbeddedWorkbook::checkSaveTarget(const QString& path)
 {
     const QFileInfo target(path);
     if (path.isEmpty() || target.fileName().isEmpty())
@@ -309,7 +311,11 @@ void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<voi
         throw saveRefusal(path, QStringLiteral("the folder does not exist"));
     if (target.isDir())
         throw saveRefusal(path, QStringLiteral("a folder has that name"));
+}
 
+void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<void(const QString&)>& write)
+{
+    checkSaveTarget(path);
     // The writers make a file of their own in a scratch folder; its bytes then take the target's
     // place in one checked step, so a failure leaves no half-written file.
     QTemporaryDir scratch;
@@ -318,8 +324,6 @@ void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<voi
     const QString written = scratch.filePath(QStringLiteral("workbook"));
     try {
         write(written);
-    } catch (const CompoundFileError& e) {
-        throw saveRefusal(path, reasonText(e));
     } catch (const UserFacingError& e) {
         throw saveRefusal(path, e.description());
     } catch (const std::bad_alloc&) {
@@ -328,7 +332,7 @@ void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<voi
     QFile file(written);
     if (!file.open(QIODevice::ReadOnly))
         throw saveRefusal(path, file.errorString());
-    if (const FileWriteResult result = WriteFileAtomically(target.absoluteFilePath(), file.readAll()); !result)
+    if (const FileWriteResult result = WriteFileAtomically(path, file.readAll(), mApp.files()); !result)
         throw SpreadsheetError(result.error);
 }
 
@@ -336,14 +340,23 @@ void EmbeddedWorkbook::saveAs(const QString& path)
 {
     mApp.checkRunning();
     Workbook& book = model();
+    checkSaveTarget(path);
     RecalculateWorkbook(book);
     CompoundFile file;
     file.others = mFile.others;
     file.classId = mFile.classId;
-    writeInPlace(path, [&](const QString& temporary) {
+    QByteArray bytes;
+    try {
         file.workbook = WriteWorkbookStream(book);
-        WriteCompoundFile(temporary, file);
-    });
+        bytes = CompoundFileBytes(file);
+    } catch (const CompoundFileError& e) {
+        throw saveRefusal(path, reasonText(e));
+    } catch (const std::bad_alloc&) {
+        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
+    }
+    // Whole or not at all: a failure leaves an old file as it was and no debris beside it.
+    if (const FileWriteResult written = WriteFileAtomically(path, bytes, mApp.files()); !written)
+        throw SpreadsheetError(written.error);
     mPath = QFileInfo(path).absoluteFilePath();
 }
 
@@ -386,7 +399,10 @@ void EmbeddedWorkbook::close()
 
 // ---- application ----
 
-EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard) : mClipboard(clipboard), mLocale(UserLocale()) {}
+EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard, FileService& files)
+    : mClipboard(clipboard), mFiles(files), mLocale(UserLocale())
+{
+}
 
 void EmbeddedSpreadsheetApp::checkRunning() const
 {
@@ -509,7 +525,7 @@ void EmbeddedSpreadsheetApp::quit()
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::createInstance()
 {
-    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard);
+    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard, mFiles);
 }
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::attachToRunning()

@@ -88,7 +88,8 @@ public:
 private:
     static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
     // Runs write on a scratch file and puts its bytes at path once it succeeded.
-    static void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
+    static void checkSaveTarget(const QString& path);
+    void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
     bool hasMacroProject() const;
 
     EmbeddedSpreadsheetApp& mApp;
@@ -103,7 +104,8 @@ private:
 // to them and writes genuine Excel 97-2003 files.
 class EmbeddedSpreadsheetApp final : public SpreadsheetApp {
 public:
-    explicit EmbeddedSpreadsheetApp(Clipboard& clipboard);
+    // Workbooks are saved through files (where tests make disks fill up).
+    explicit EmbeddedSpreadsheetApp(Clipboard& clipboard, FileService& files = SystemFiles());
 
     QString name() override;
     void setScreenUpdating(bool on) override;
@@ -129,6 +131,7 @@ public:
     void quit() override;
 
     Clipboard& clipboard() { return mClipboard; }
+    FileService& files() { return mFiles; }
     const QLocale& locale() const { return mLocale; }
     // Throws SpreadsheetError once the application has quit.
     void checkRunning() const;
@@ -139,6 +142,7 @@ private:
     EmbeddedSheet& activeEmbeddedSheet();
 
     Clipboard& mClipboard;
+    FileService& mFiles;
     QLocale mLocale; // the user's regional settings, read once when the instance starts
     std::vector<std::unique_ptr<EmbeddedWorkbook>> mAll; // kept alive for references callers hold
     std::vector<EmbeddedWorkbook*> mOpen;                 // Workbooks, in the order opened
@@ -148,12 +152,16 @@ private:
 // Hands out embedded applications: always "installed", never already running.
 class EmbeddedSpreadsheetProvider final : public SpreadsheetProvider {
 public:
-    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard) : mClipboard(clipboard) {}
+    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard, FileService& files = SystemFiles())
+        : mClipboard(clipboard), mFiles(files)
+    {
+    }
     std::unique_ptr<SpreadsheetApp> createInstance() override;
     std::unique_ptr<SpreadsheetApp> attachToRunning() override;
 
 private:
     Clipboard& mClipboard;
+    FileService& mFiles;
 };
 
 } // namespace quorvel::workbook

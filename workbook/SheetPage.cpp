@@ -1,6 +1,7 @@
 #include "SheetPage.h"
 
 #include "workbook/PageSettings.h"
+#include "workbook/picture/SheetDrawing.h"
 #include "workbook/picture/SheetGeometry.h"
 #include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
@@ -125,7 +126,7 @@ void PaintSheetPage(QPainter& painter, const SheetPage& page, const QSizeF& pape
     painter.save();
     painter.translate(left, top);
     painter.scale(toDevice * scale, toDevice * scale);
-    PaintSheetLayout(painter, page.cells);
+    SheetDrawing(page.cells).paint(painter);
     painter.restore();
 }
 

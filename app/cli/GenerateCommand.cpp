@@ -6,20 +6,16 @@
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/Files.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "platform/RegularFile.h"
 
 #include <optional>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace quorvel {
 
 namespace {
+
+// A list file of ours is a few kilobytes; this bounds what a wrong file can cost.
+constexpr qint64 kMaxListFile = qint64(64) * 1024 * 1024;
 
 void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& lists)
 {
@@ -27,24 +23,19 @@ void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& l
         LoadGiftList(lists, store);
         return;
     }
-    QFile file(options.listPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserFacingError(QStringLiteral("Cannot read %1: %2").arg(options.listPath, file.errorString()));
-    const GiftLists parsed = GiftListsFromJson(file.readAll());
+    QByteArray json;
+    if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
+        throw UserFacingError(problem);
+    const GiftLists parsed = GiftListsFromJson(json);
     for (GiftCategory category : kGiftCategories)
         lists.replaceEntries(category, parsed[CategoryIndex(category)]);
 }
 
-// A name beside the target, so the finished file can be renamed into place.
-QString partialPath(const QString& target, WorkbookFormat format)
+// An output that exists must be a regular file (or a link to one): refused before any work.
+void checkReplaceable(const QString& path)
 {
-    const QFileInfo info(target);
-    for (int i = 0;; ++i) {
-        const QString candidate = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.part.%3").arg(info.fileName()).arg(i).arg(FormatName(format)));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    if (const QString problem = NotRegularFileProblem(path); !problem.isEmpty())
+        throw UserFacingError(problem);
 }
 
 void quitQuietly(std::unique_ptr<SpreadsheetApp>& app)
@@ -77,7 +68,7 @@ std::optional<WorkbookFormat> chosenFormat(const GenerateOptions& options, QText
 } // namespace
 
 int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreadsheets, Clipboard& clipboard,
-                    SettingsStore& store, QTextStream& err)
+                    SettingsStore& store, QTextStream& err, FileService& files)
 {
     if (options.outputPath.isEmpty()) {
         err << "generate needs --output OUT.xls, OUT.xlsx or OUT.pdf\n";
@@ -88,14 +79,11 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
     const std::optional<WorkbookFormat> format = chosenFormat(options, err);
     if (!format)
         return 2;
-    // The .xls workbook is always made: the picture is taken from it, the other formats from
-    // the same workbook.
-    const QString partial = partialPath(options.outputPath, WorkbookFormat::Xls);
-    const QString exported = *format == WorkbookFormat::Xls ? partial : partialPath(options.outputPath, *format);
-    QStringList losses;
     std::unique_ptr<SpreadsheetApp> app;
-    std::unique_ptr<SpreadsheetApp> second;
     try {
+        checkReplaceable(options.outputPath);
+        if (!options.picturePath.isEmpty())
+            checkReplaceable(options.picturePath);
         GiftList lists;
         readLists(options, store, lists);
         app = spreadsheets.createInstance();
@@ -105,30 +93,20 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
         GiftSheet(*app, printArea).FillGiftSheet(lists);
         app->selectRange(QStringLiteral("B6"));
         app->sheet(1).select();
-        workbook.saveAs(partial);
-        if (*format != WorkbookFormat::Xls)
-            losses = workbook.exportAs(exported, *format);
+        // The picture first: when it cannot be made, the old output stays. Each file is written
+        // beside its target and renamed into place, so a run stopped at any moment leaves the old
+        // file or the new one whole.
+        if (!options.picturePath.isEmpty()
+            && !SaveSheetPicture(workbook, clipboard, options.picturePath, files))
+            throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
+        const QStringList losses = workbook.exportAs(options.outputPath, *format);
         workbook.close();
         quitQuietly(app);
-        if (!options.picturePath.isEmpty()) {
-            second = OpenWorkbookInNewInstance(spreadsheets, partial);
-            if (!SaveSheetPicture(second->workbook(second->workbookCount()), clipboard, options.picturePath))
-                throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
-            quitQuietly(second);
-        }
-        if (std::rename(QFile::encodeName(exported).constData(), QFile::encodeName(options.outputPath).constData()) != 0)
-            throw UserFacingError(QStringLiteral("Cannot write %1: %2")
-                                      .arg(options.outputPath, QString::fromLocal8Bit(std::strerror(errno))));
-        if (exported != partial)
-            DeleteFileQuietly(partial);
         if (!losses.isEmpty())
             err << "Warning: " << LossesWarning(options.outputPath, losses) << "\n";
         return 0;
     } catch (...) {
         quitQuietly(app);
-        quitQuietly(second);
-        DeleteFileQuietly(partial);
-        DeleteFileQuietly(exported);
         err << "Cannot generate " << options.outputPath << ": " << DescribeFailure(std::current_exception()) << "\n";
         return 1;
     }

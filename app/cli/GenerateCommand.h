@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/FileService.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
@@ -19,8 +20,9 @@ struct GenerateOptions {
 
 // quorvel generate: the steps of a generation run without windows, writing the workbook as
 // .xls, .xlsx or PDF. On any failure: a message, a non-zero exit, and no new output file (an
-// existing one stays as it was). What an .xlsx cannot carry over is listed as a warning.
+// existing one stays as it was). The picture is written through files; what an .xlsx cannot
+// carry over is listed as a warning.
 int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreadsheets, Clipboard& clipboard,
-                    SettingsStore& store, QTextStream& err);
+                    SettingsStore& store, QTextStream& err, FileService& files = SystemFiles());
 
 } // namespace quorvel

@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/support/ScratchDevice.h"
 #include "tests/support/TestFolders.h"
 
 #include "giftlist/GiftListJson.h"
@@ -20,6 +21,9 @@
 
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/file.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace quorvel;
@@ -62,6 +66,16 @@ std::optional<GiftLists> storedLists(const QString& configFolder)
         lists[CategoryIndex(category)] =
             DecodeGiftEntries(settings.value(kSettingsSection + "/" + StorageKey(category)).toString());
     return lists;
+}
+
+bool lockedElsewhere(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
 }
 
 QStringList partFiles(const QString& folder)
@@ -117,22 +131,27 @@ TEST(StoreSafety, ExportThatCannotBeWrittenWholeFailsAndLeavesTheOldFile)
 TEST(StoreSafety, ImportOnANearlyFullDiskFailsAndLeavesTheStoreByteForByte)
 {
     CliRunner cli;
-    const TmpfsMount small(cli.configFolder(), "size=32k");
+    const TmpfsMount small(cli.configFolder(), "size=64k");
     if (!small.mounted)
         GTEST_SKIP() << "a small file system needs root";
     writeFile(cli.path("old.json"), listsMarked("a", 3));
-    writeFile(cli.path("big.json"), listsMarked("b", 22));
+    const QByteArray big = listsMarked(QString(100, QLatin1Char('b')), 22);
+    writeFile(cli.path("big.json"), big);
     int refused = 0;
     for (int freeKb : {4, 8, 12, 16, 20, 24}) {
         SCOPED_TRACE(freeKb);
         QFile::remove(cli.configFolder() + "/filler");
         ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
         const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
-        writeFile(cli.configFolder() + "/filler", QByteArray((28 - freeKb) * 1024, 'f'));
+        struct statvfs space {};
+        ASSERT_EQ(::statvfs(QFile::encodeName(cli.configFolder()).constData(), &space), 0);
+        const qint64 available = qint64(space.f_bavail) * qint64(space.f_frsize);
+        ASSERT_GT(available, freeKb * 1024);
+        writeFile(cli.configFolder() + "/filler", QByteArray(available - freeKb * 1024, 'f'));
         const auto import = cli.run({"import-list", cli.path("big.json")});
         // The new lists are stored whole, or the command fails, says so and the file is as it was.
         if (import.exitCode == 0) {
-            EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 22)));
+            EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(big));
         } else {
             ++refused;
             EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
@@ -156,9 +175,9 @@ TEST(StoreSafety, ImportWhileAWindowIsOpenIsRefusedAndExportStillWorks)
     window.start(test::ProgramPath(), {"--no-splash"});
     ASSERT_TRUE(window.waitForStarted());
     const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
-    for (int i = 0; i < 500 && !QFile::exists(inUse); ++i)
+    for (int i = 0; i < 500 && !lockedElsewhere(inUse); ++i)
         QThread::msleep(20);
-    ASSERT_TRUE(QFile::exists(inUse)) << "the window claims the store";
+    ASSERT_TRUE(lockedElsewhere(inUse)) << "the window claims the store";
 
     writeFile(cli.path("new.json"), listsMarked("b", 2));
     const auto import = cli.run({"import-list", cli.path("new.json")});
@@ -182,7 +201,7 @@ TEST(StoreSafety, EmptyLockFilesLeftBehindDoNotHoldUpAnImport)
     for (const char* name : {"Tarnwick.ini.lock", "Tarnwick.ini.writing", "Tarnwick.ini.in-use"})
         writeFile(cli.configFolder() + "/" + name, "");
     writeFile(cli.path("in.json"), listsMarked("a", 2));
-    // QLockFile's own rule would wait 30 s for an empty lock to turn stale.
+    // QLockFile's rule, which QSettings follows, waits 30 s for an empty lock to turn stale.
     const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
     EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
     EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("a", 2)));
@@ -231,14 +250,14 @@ TEST(StoreSafety, SettingsFileThatIsAFifoOrDeviceLinkIsRefusedAtOnce)
     }
     EXPECT_FALSE(QFile::exists(cli.path("out.json")));
     QFile::remove(store);
-    ASSERT_TRUE(QFile::link("/dev/zero", store));
+    const QString device = test::ScratchDevice(cli.path(""));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, store));
     const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
     EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
     EXPECT_TRUE(import.err.contains("device")) << import.err.toStdString();
     EXPECT_TRUE(QFileInfo(store).isSymLink());
-    struct stat info {};
-    ASSERT_EQ(::stat("/dev/zero", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(test::IsCharacterDevice(device));
 }
 
 TEST(StoreSafety, KilledAndConcurrentImportsLeaveWholeOldOrWholeNewLists)
@@ -264,7 +283,7 @@ TEST(StoreSafety, KilledAndConcurrentImportsLeaveWholeOldOrWholeNewLists)
         import.setProcessEnvironment(cli.environment);
         import.start(test::ProgramPath(), {"import-list", cli.path(fromOld ? "new.json" : "old.json")});
         ASSERT_TRUE(import.waitForStarted());
-        QThread::usleep(QRandomGenerator::global()->bounded(fullRunMs * 1000));
+        QThread::usleep(QRandomGenerator::global()->bounded(fullRunMs * 1200));
         ::kill(pid_t(import.processId()), SIGKILL);
         import.waitForFinished();
         killedBeforeTheEnd += import.exitStatus() == QProcess::CrashExit;

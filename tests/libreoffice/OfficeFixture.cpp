@@ -35,11 +35,14 @@ OfficeFixture::OfficeFixture()
 
 OfficeFixture::~OfficeFixture() = default;
 
-QString OfficeFixture::makeTemplate(const QString& fileName)
+QString OfficeFixture::makeTemplate(const QString& fileName, Cover cover)
 {
     const QString path = scratch(fileName);
+    QStringList arguments{SourceDir() + QStringLiteral("/tests/libreoffice/make_template.py"), path};
+    if (cover == Cover::First)
+        arguments << QStringLiteral("--cover");
     bool ok = false;
-    runPython({SourceDir() + QStringLiteral("/tests/libreoffice/make_template.py"), path}, &ok);
+    runPython(arguments, &ok);
     return path;
 }
 

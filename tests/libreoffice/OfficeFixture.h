@@ -20,8 +20,10 @@ protected:
     OfficeFixture();
     ~OfficeFixture() override;
 
-    // A template made by xlwt: headings in rows 1 and 2, "Merry Christmas" in A25.
-    QString makeTemplate(const QString& fileName = QStringLiteral("gifts.xlt"));
+    // A template made by xlwt: headings in rows 1 and 2, "Merry Christmas" in A25; with a cover,
+    // a sheet "Cover" comes before that sheet, which is the active one.
+    enum class Cover { None, First };
+    QString makeTemplate(const QString& fileName = QStringLiteral("gifts.xlt"), Cover cover = Cover::None);
     // What xlrd reads in a workbook (see read_xls.py); fails the test when it cannot.
     QJsonObject readWorkbook(const QString& path);
     // Office processes still running on this test's profile.

@@ -1,10 +1,17 @@
 """Writes a small gift-list template: headings in rows 1 and 2, a closing line in row 25, and
-the number format 0.000 on I3."""
+the number format 0.000 on I3. With "--cover", a cover sheet comes first and the gift sheet,
+second, is the active one."""
 import sys
 
 import xlwt
 
 book = xlwt.Workbook()
+with_cover = "--cover" in sys.argv[2:]
+if with_cover:
+    cover = book.add_sheet("Cover")
+    cover.write(0, 0, "cover")
+    cover.set_selected(False)
+    cover.sheet_visible = False
 sheet = book.add_sheet("Gifts")
 sheet.write(0, 0, "Christmas gift list")
 for block, category in enumerate(["Family", "Relatives", "Friends", "Knowable people"]):
@@ -13,4 +20,7 @@ for block, category in enumerate(["Family", "Relatives", "Friends", "Knowable pe
 sheet.write(24, 0, "Merry Christmas")
 # A cost cell that has a number format of its own already (Relatives, first row).
 sheet.write(2, 8, "", xlwt.easyxf(num_format_str="0.000"))
+sheet.set_selected(True)
+sheet.sheet_visible = True
+book.active_sheet = 1 if with_cover else 0
 book.save(sys.argv[1])

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 #include "tests/support/FailingFileService.h"
+#include "tests/support/ScratchDevice.h"
 
 #include <QDir>
 #include <QFile>
@@ -208,7 +209,9 @@ TEST_F(AtomicFile, SpecialFilesAreRefusedAtOnceAndLeftAlone)
     const QString fifo = dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     ASSERT_TRUE(QFile::link(fifo, dir.filePath("to-pipe")));
-    ASSERT_TRUE(QFile::link("/dev/null", dir.filePath("to-device")));
+    const QString device = test::ScratchDevice(dir.path());
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, dir.filePath("to-device")));
     QDir(dir.path()).mkdir("folder");
 
     struct Case {
@@ -233,8 +236,7 @@ TEST_F(AtomicFile, SpecialFilesAreRefusedAtOnceAndLeftAlone)
     struct stat info {};
     ASSERT_EQ(::lstat(QFile::encodeName(fifo).constData(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    ASSERT_EQ(::stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(test::IsCharacterDevice(device));
     EXPECT_TRUE(isLink(dir.filePath("to-device")));
     EXPECT_TRUE(NotRegularFileProblem(target()).isEmpty()); // missing
     QByteArray read;

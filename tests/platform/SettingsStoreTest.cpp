@@ -1,14 +1,16 @@
 #include "platform/SettingsStore.h"
 #include "tests/support/FailingFileService.h"
 #include "tests/support/ScopedConfigFolder.h"
+#include "tests/support/ScratchDevice.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QSettings>
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -44,9 +46,14 @@ QString readValue(SettingsStore& store, const QString& key)
     return store.read(kSettingsApplication, kSettingsSection, key, QStringLiteral("(absent)"));
 }
 
+// What lies in the folder besides the store's lock files, which stay for the next taker.
 QStringList folderEntries(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    entries.removeAll(QFileInfo(QtSettingsStore::writeLockPath(kSettingsApplication)).fileName());
+    entries.removeAll(QFileInfo(QtSettingsStore::useLockPath(kSettingsApplication)).fileName());
+    return entries;
 }
 
 SettingsValues fourLists(const QString& text)
@@ -229,13 +236,15 @@ TEST(SettingsStore, SpecialFilesAreRefusedAtOnceAndLinksFollowed)
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
 
     QFile::remove(storePath());
-    ASSERT_TRUE(QFile::link("/dev/null", storePath()));
+    QDir(config.path()).mkdir("devices");
+    const QString device = test::ScratchDevice(config.filePath("devices"));
+    ASSERT_FALSE(device.isEmpty());
+    ASSERT_TRUE(QFile::link(device, storePath()));
     EXPECT_EQ(readValue(store, "Inventory List"), "(absent)");
     EXPECT_TRUE(store.lastError().contains("device")) << store.lastError().toStdString();
     EXPECT_FALSE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
     EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
-    ASSERT_EQ(::stat("/dev/null", &info), 0);
-    EXPECT_TRUE(S_ISCHR(info.st_mode));
+    EXPECT_TRUE(test::IsCharacterDevice(device));
 
     QFile::remove(storePath());
     QDir(config.path()).mkdir("dotfiles");
@@ -251,15 +260,14 @@ TEST(SettingsStore, LocksLeftByEndedProgramsAreTakenOverAtOnce)
 {
     const ScopedConfigFolder config;
     // An empty lock file, and one naming a process that is gone: neither may hold up a write
-    // (the write gives up after ten seconds, so a wait for QLockFile's stale time fails here).
+    // (the write gives up after ten seconds, so a wait for a stale time of 30 s fails here).
     put(QtSettingsStore::writeLockPath(kSettingsApplication), "");
     QtSettingsStore store;
     EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1")) << store.lastError().toStdString();
     put(QtSettingsStore::writeLockPath(kSettingsApplication),
         QByteArray::number(deadPid()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0")) << store.lastError().toStdString();
-    EXPECT_FALSE(QFile::exists(QtSettingsStore::writeLockPath(kSettingsApplication)));
-    EXPECT_FALSE(QFile::exists(storePath() + ".lock"));
+    EXPECT_FALSE(QFile::exists(storePath() + ".lock")) << "QSettings' own lock is never taken";
 }
 
 TEST(SettingsStore, OneProgramAtATimeClaimsTheStore)
@@ -275,6 +283,27 @@ TEST(SettingsStore, OneProgramAtATimeClaimsTheStore)
     }
     QtSettingsStore afterwards;
     EXPECT_TRUE(afterwards.claimExclusiveUse(kSettingsApplication));
+}
+
+TEST(SettingsStore, ACommandWaitsForAnotherCommandButNotForAWindow)
+{
+    const ScopedConfigFolder config;
+    {
+        QtSettingsStore window;
+        ASSERT_TRUE(window.claimExclusiveUse(kSettingsApplication, StoreUse::Window));
+        QtSettingsStore import;
+        EXPECT_FALSE(import.claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    }
+    auto first = std::make_unique<QtSettingsStore>();
+    ASSERT_TRUE(first->claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    // Longer than a window's refusal takes: the second command must still get the store.
+    std::thread finishFirst([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+        first.reset();
+    });
+    QtSettingsStore second;
+    EXPECT_TRUE(second.claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    finishFirst.join();
 }
 
 TEST(SettingsStore, ClaimLeftByACrashedProgramIsTakenOver)

@@ -81,7 +81,7 @@ protected:
     // The generation run's hand-over.
     void HandOver(const QImage& picture)
     {
-        Form().setPicture(picture);
+        Form().setPicture(picture, nullptr);
         Form().setExcelFile(temporaryWorkbook);
         Form().showWindow();
         mainWindow.hideWindow();
@@ -148,7 +148,7 @@ TEST_F(Form2Test, LaysTheWindowOut)
 TEST_F(Form2Test, TheHandOverShowsThePictureAtZoomOneOnceShown)
 {
     const QImage picture = BlockPicture(900, 1200);
-    Form().setPicture(picture);
+    Form().setPicture(picture, nullptr);
     EXPECT_TRUE(Form().viewport().initPending());
     HandOver(picture);
 

@@ -1,6 +1,7 @@
 #include "preview/WorkbookSaver.h"
 
 #include "platform/ErrorReport.h"
+#include "tests/support/FailingFileService.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QDir>
@@ -8,6 +9,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -204,6 +211,7 @@ TEST_F(WorkbookSaverTest, AnsweringNoLeavesTheExistingFileAlone)
     EXPECT_EQ(question.title, QStringLiteral("Quorvel"));
     EXPECT_EQ(question.buttons, MessageButtons::YesNo);
     EXPECT_EQ(question.icon, MessageIcon::None);
+    EXPECT_EQ(question.defaultButton, MessageAnswer::No) << "Enter alone never overwrites";
     EXPECT_EQ(fakes.messages.shown[1].text, QStringLiteral("Done."));
     EXPECT_EQ(ReadAll(target), QByteArray("old contents"));
 }
@@ -260,7 +268,7 @@ TEST_F(WorkbookSaverTest, AMissingTargetFolderIsReportedThenDone)
     Save(folder.filePath(QStringLiteral("no such folder/gifts.xls")));
     const QStringList texts = fakes.messages.texts();
     ASSERT_EQ(texts.size(), 2);
-    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Cannot write "))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Could not write "))) << texts[0].toStdString();
     EXPECT_TRUE(texts[0].contains(QStringLiteral(" at line 130")));
     EXPECT_EQ(texts[1], QStringLiteral("Done."));
 }
@@ -287,6 +295,106 @@ TEST_F(WorkbookSaverTest, TheTemporaryWorkbookItselfIsRefused)
         EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Warning);
         EXPECT_EQ(fakes.messages.shown[1].text, QStringLiteral("Done."));
         EXPECT_EQ(ReadAll(temporaryWorkbook), workbookBytes);
+    }
+}
+
+// Runs the step as an ordinary user: root may write where the user may not. Returns its result
+// (false when the step fails or the user cannot be taken on).
+bool AsOrdinaryUser(const std::function<bool()>& step)
+{
+    if (::geteuid() != 0)
+        return step();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool becameUser = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(becameUser && step() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Hands a file or folder to the ordinary user the steps above run as.
+void GiveToOrdinaryUser(const QString& path)
+{
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+}
+
+mode_t ModeOf(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? (status.st_mode & 07777) : 0;
+}
+
+TEST_F(WorkbookSaverTest, YesReplacesAReadOnlyFileInAWritableFolder)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(temporaryWorkbook).constData(), 0644), 0);
+    const QString target = folder.filePath(QStringLiteral("read-only.xls"));
+    WriteAll(target, "old contents");
+    GiveToOrdinaryUser(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    fakes.messages.answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        Save(target);
+        return fakes.messages.shown.size() == 2 && fakes.messages.shown[1].text == QStringLiteral("Done.");
+    })) << "the question, then Done. and no error report";
+    EXPECT_EQ(ReadAll(target), workbookBytes);
+    EXPECT_EQ(ModeOf(target), 0444u) << "the replaced file keeps its permissions";
+}
+
+TEST_F(WorkbookSaverTest, AWritableFileInAReadOnlyFolderIsWrittenInPlaceOrRestored)
+{
+    QTemporaryDir shut;
+    const QString target = shut.filePath(QStringLiteral("gifts.xls"));
+    WriteAll(target, "old contents");
+    GiveToOrdinaryUser(target);
+    ASSERT_EQ(::chmod(QFile::encodeName(temporaryWorkbook).constData(), 0644), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(shut.path()).constData(), 0555), 0);
+
+    // The disk fills half-way through: the old content is put back and the failure reported.
+    test::FailingFileService fullDisk;
+    fullDisk.shortWriteAt = 1;
+    fullDisk.failWriteAt = 2;
+    WorkbookSaver failing(fakes.dialogs, fakes.messages, fullDisk);
+    fakes.messages.answers.push_back(MessageAnswer::Yes);
+    fakes.dialogs.answers.push_back(target);
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        failing.SaveResults(temporaryWorkbook);
+        return fakes.messages.shown.size() == 3 && fakes.messages.shown[1].text.contains(" at line 130");
+    })) << "the failure is reported at line 130";
+    EXPECT_EQ(ReadAll(target), QByteArray("old contents"));
+
+    fakes.messages.shown.clear();
+    fakes.messages.answers.push_back(MessageAnswer::Yes);
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        Save(target);
+        return fakes.messages.shown.size() == 2;
+    }));
+    EXPECT_EQ(ReadAll(target), workbookBytes);
+    EXPECT_EQ(QDir(shut.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("gifts.xls")});
+    ::chmod(QFile::encodeName(shut.path()).constData(), 0755);
+}
+
+TEST_F(WorkbookSaverTest, AFullDiskKeepsTheOldFileWhole)
+{
+    const QString target = folder.filePath(QStringLiteral("old.xls"));
+    for (int stop : {0, 1, 4096, 150000}) {
+        SCOPED_TRACE(stop);
+        WriteAll(target, "old contents");
+        test::FailingFileService fullDisk;
+        fullDisk.fillDiskAfter(stop);
+        WorkbookSaver failing(fakes.dialogs, fakes.messages, fullDisk);
+        fakes.messages.shown.clear();
+        fakes.messages.answers.push_back(MessageAnswer::Yes);
+        fakes.dialogs.answers.push_back(target);
+        failing.SaveResults(temporaryWorkbook);
+        ASSERT_EQ(fakes.messages.shown.size(), 3u);
+        EXPECT_TRUE(fakes.messages.shown[1].text.contains(" at line 130")) << fakes.messages.shown[1].text.toStdString();
+        EXPECT_EQ(ReadAll(target), QByteArray("old contents"));
+        EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("old.xls"), QStringLiteral("vormel12345678.xls")}));
     }
 }
 

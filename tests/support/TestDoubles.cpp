@@ -29,9 +29,9 @@ bool MemorySettingsStore::writeValues(const QString& application, const QString&
 }
 
 MessageAnswer FakeMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons,
-                                     MessageIcon icon)
+                                     MessageIcon icon, MessageAnswer defaultButton)
 {
-    shown.push_back({text, title, buttons, icon});
+    shown.push_back({text, title, buttons, icon, defaultButton});
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (answers.empty())

@@ -21,7 +21,7 @@ public:
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return error; }
     QStringList takeNotices() override { return std::exchange(notices, {}); }
-    bool claimExclusiveUse(const QString&) override { return !usedElsewhere; }
+    bool claimExclusiveUse(const QString&, StoreUse) override { return !usedElsewhere; }
 
     QMap<QString, QString> values; // "application/section/key"
     bool refuseWrites = false;
@@ -39,8 +39,11 @@ public:
         QString title;
         MessageButtons buttons;
         MessageIcon icon;
+        MessageAnswer defaultButton;
     };
-    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) override;
+    using MessageBoxes::show;
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
+                       MessageAnswer defaultButton) override;
 
     QStringList texts() const;
     std::vector<Shown> shown;

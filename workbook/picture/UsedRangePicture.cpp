@@ -255,9 +255,14 @@ SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const She
     return layout;
 }
 
+std::shared_ptr<const SheetDrawing> DrawUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
+{
+    return std::make_shared<const SheetDrawing>(LayoutUsedRange(book, sheet, locale));
+}
+
 QImage RenderUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
 {
-    return RenderSheetPicture(LayoutUsedRange(book, sheet, locale));
+    return RenderSheetPicture(*DrawUsedRange(book, sheet, locale));
 }
 
 } // namespace quorvel::workbook

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "SheetDrawing.h"
 #include "SheetLayout.h"
 
 #include "platform/NumberText.h"
 
 #include <QImage>
 #include <QLocale>
+
+#include <memory>
 
 namespace quorvel::workbook {
 
@@ -21,6 +24,10 @@ SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLoc
 // The same for any rectangle of the sheet (a print area).
 SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const SheetRange& range,
                              const QLocale& locale = UserLocale());
+
+// The sheet's used range as a drawing that can be drawn again at any scale.
+std::shared_ptr<const SheetDrawing> DrawUsedRange(const Workbook& book, const Sheet& sheet,
+                                                  const QLocale& locale = UserLocale());
 
 // UsedRange.CopyPicture: the picture of the sheet's used range.
 QImage RenderUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale = UserLocale());
