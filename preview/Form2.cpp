@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QMenu>
-#include <QShortcut>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -196,8 +195,6 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
         mDesignedGeometry.insert(control, control->geometry());
     new FocusFrame(*this);
 
-    auto* print = new QShortcut(QKeySequence::Print, this);
-    connect(print, &QShortcut::activated, this, [this] { PrintSheet(); });
     mPictureMenu = new QMenu(this);
     mPictureMenu->setObjectName(QStringLiteral("PictureMenu"));
     QAction* printAction = mPictureMenu->addAction(QStringLiteral("Print\u2026"));
@@ -455,6 +452,10 @@ void Form2::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         PushButton8->click();
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        PrintSheet();
         return;
     }
     if (modifiers.testFlag(Qt::ControlModifier)) {

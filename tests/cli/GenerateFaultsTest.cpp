@@ -100,7 +100,7 @@ TEST_F(GenerateFaults, NamesThatAreNotUtf8AreRefusedNotRenamed)
 // never read for long (/dev/zero), never replaced (a device).
 TEST_F(GenerateFaults, SpecialFilesAreRefusedAtOnce)
 {
-    const QString fifo = cli.path("pipe");
+    const QString fifo = cli.path("pipe.xls");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const struct Case {
         QString what;
