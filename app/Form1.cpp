@@ -1,7 +1,9 @@
 #include "Form1.h"
 
+#include "BudgetDialog.h"
 #include "GiftListView.h"
 #include "Splash.h"
+#include "TotalsLine.h"
 #include "app/shared/ApplySkin.h"
 #include "app/shared/ButtonKeys.h"
 #include "app/shared/CenterForm.h"
@@ -10,13 +12,17 @@
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
+#include "giftlist/Budgets.h"
 #include "giftlist/GiftList.h"
+#include "giftlist/GiftTotals.h"
 #include "giftlist/GiftListStorage.h"
+#include "giftlist/GiftListUndo.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "platform/Platform.h"
 #include "resources/QuorvelResources.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -26,7 +32,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
+#include <QUndoStack>
+
+#include <limits>
 
 namespace quorvel {
 
@@ -34,6 +44,8 @@ namespace {
 
 constexpr int kClientWidthTwips = 8040;
 constexpr int kClientHeightTwips = 7455;
+// The totals line below the lists adds one line to the designed height.
+constexpr int kTotalsLineTwips = 330;
 constexpr std::array<int, 5> kColumnWidthsTwips = {2000, 2500, 2500, 1500, 2500};
 
 QFont windowFont()
@@ -57,15 +69,21 @@ QGroupBox#Frame5::title { subcontrol-origin: margin; subcontrol-position: top le
                           padding: 0 2px; background-color: palette(window); }
 )";
 
+// Passes on what the store has to say after a write and, when it failed, why.
+void TellAfterStoring(bool stored, const QString& failure, Platform& platform)
+{
+    for (const QString& notice : platform.settings.takeNotices())
+        platform.messages.notify(notice);
+    if (!stored)
+        platform.messages.notify(failure + QStringLiteral("\n\n") + platform.settings.lastError());
+}
+
 } // namespace
 
 void StoreGiftListOrTell(const GiftList& lists, Platform& platform)
 {
-    const bool stored = StoreGiftList(lists, platform.settings);
-    for (const QString& notice : platform.settings.takeNotices())
-        platform.messages.notify(notice);
-    if (!stored)
-        platform.messages.notify(QStringLiteral("The gift list could not be saved.\n\n") + platform.settings.lastError());
+    TellAfterStoring(StoreGiftList(lists, platform.settings), QStringLiteral("The gift list could not be saved."),
+                     platform);
 }
 
 bool ClaimSettingsForWindow(Platform& platform)
@@ -92,7 +110,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips));
+    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kTotalsLineTwips));
     setStyleSheet(QString::fromUtf8(kDesignStyleSheet));
     setMouseTracking(true);
     createControls();
@@ -103,6 +121,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     }
     setTabOrder();
     connectModel();
+    createHistoryKeys();
     new FocusFrame(*this);
 }
 
@@ -151,6 +170,8 @@ void Form1::createControls()
             auto* box = new QLineEdit(Frame5);
             box->setObjectName(QString::fromUtf8(rows[i].box));
             box->setGeometry(TwipsRect(1020, rows[i].top, 6600, 330));
+            // A field holds any length; the box would cut pasted and shown texts at 32,767.
+            box->setMaxLength(std::numeric_limits<int>::max());
             // The e-mail box leaves the pointer alone; the other four set the arrow.
             watchHover(box, rows[i].box == std::string_view("txtEmail") ? HoverArea::Unaware : HoverArea::Plain);
             const int field = int(i);
@@ -180,6 +201,7 @@ void Form1::createControls()
     for (int i = 0; i < int(mListViews.size()); ++i)
         createListView(i);
     listViewTemp = mListViews[0];
+    createTotalsLine();
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
@@ -208,8 +230,44 @@ void Form1::createListView(int index)
     watchHover(view->viewport(), HoverArea::Plain);
     watchHover(view->header(), HoverArea::Plain);
     connect(view, &QTreeWidget::clicked, this, [this] { ListView_Click(); });
+    // The Delete key on a selected row does what "Delete Selected Gift Entry" does.
+    auto* deleteKey = new QShortcut(QKeySequence::Delete, view);
+    deleteKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, this, [this] {
+        if (selectedRow())
+            PushButton3_Click();
+    });
     connect(view, &GiftListView::rowChangedByKeyboard, this, [this] { ListView_Click(); });
     mListViews[size_t(index)] = view;
+}
+
+void Form1::createTotalsLine()
+{
+    mTotals = new GiftTotals(mLists, this);
+    mTotalsLine = new TotalsLine(*mTotals, this);
+    mTotalsLine->setGeometry(TwipsRect(120, 7440, 7800, 300));
+    watchHover(mTotalsLine, HoverArea::PushButton); // clickable, so it shows the hand
+    connect(mTotalsLine, &TotalsLine::clicked, this, &Form1::openBudgets);
+    auto* budgetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(budgetKey, &QShortcut::activated, this, &Form1::openBudgets);
+}
+
+void Form1::openBudgets()
+{
+    if (auto* open = findChild<BudgetDialog*>()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* dialog = new BudgetDialog(mTotals->budgets(), mLists.locale(), mPlatform.messages, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const Budgets budgets = dialog->budgets();
+        TellAfterStoring(StoreBudgets(budgets, mPlatform.settings), QStringLiteral("The budgets could not be saved."),
+                         mPlatform);
+        mTotals->setBudgets(budgets);
+    });
+    dialog->open();
 }
 
 void Form1::setTabOrder()
@@ -237,6 +295,23 @@ void Form1::connectModel()
     connect(&mLists, &GiftList::entryFieldsChanged, this, [this] { showEntryFields(); });
     connect(&mLists, &GiftList::currentCategoryChanged, this,
             [this](GiftCategory category) { showCategory(category); });
+}
+
+void Form1::createHistoryKeys()
+{
+    mHistory = new QUndoStack(this);
+    // Window-wide keys; an entry box that has the focus keeps Ctrl+Z for its own typing.
+    QAction* undo = mHistory->createUndoAction(this);
+    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    QAction* redo = mHistory->createRedoAction(this);
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addAction(undo);
+    addAction(redo);
+}
+
+void Form1::recordListChange(const QPushButton* button, const std::function<void()>& change)
+{
+    RecordListChange(*mHistory, mLists, button->text(), change);
 }
 
 void Form1::Form_Load()
@@ -270,8 +345,11 @@ void Form1::Form_Load()
     LoadGiftList(mLists, mPlatform.settings);
     if (const QString problem = mPlatform.settings.lastError(); !problem.isEmpty())
         mPlatform.messages.warn(QStringLiteral("The stored gift lists could not be read.\n\n") + problem);
+    mTotals->setBudgets(LoadBudgets(mPlatform.settings, mLists.locale()));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
+    // The first in the keyboard order: typing at once fills the name, never presses a button.
+    mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -290,13 +368,15 @@ void Form1::PushButton1_Click()
 void Form1::PushButton3_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Delete);
-    mLists.DeleteSelectedGiftEntry(selectedRow(), steps);
+    recordListChange(PushButton3, [&] { mLists.DeleteSelectedGiftEntry(selectedRow(), steps); });
 }
 
 void Form1::PushButton4_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Save);
-    mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton4, [&] {
+        mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::PushButton5_Click()
@@ -304,14 +384,18 @@ void Form1::PushButton5_Click()
     GuardedProcedure steps(mPlatform.messages, location::kForm1Clear);
     for (int field = 0; field < GiftEntry::kFieldCount; ++field)
         steps.step(100 + 2 * field, [&] { mLists.setEntryField(field, QString()); });
-    if (steps.condition(110, [&] { return mPlatform.messages.askYesNo(QStringLiteral("Would you like to clear gift list?")); }))
-        steps.step(112, [&] { mLists.ClearGiftList(); });
+    if (steps.condition(110, [&] {
+            return mPlatform.messages.askYesNoDefaultNo(QStringLiteral("Would you like to clear gift list?"));
+        }))
+        steps.step(112, [&] { recordListChange(PushButton5, [&] { mLists.ClearGiftList(); }); });
 }
 
 void Form1::PushButton6_Click()
 {
     GuardedProcedure steps(mPlatform.messages, location::kForm1Sample);
-    mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    recordListChange(PushButton6, [&] {
+        mLists.LoadSampleData(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
+    });
 }
 
 void Form1::Combo1_Click()
@@ -333,6 +417,9 @@ void Form1::showCategory(GiftCategory category)
     listViewTemp->setVisible(false);
     listViewTemp = mListViews[size_t(CategoryIndex(category))];
     listViewTemp->setVisible(true);
+    // Undo may show another category than the one chosen.
+    if (Combo1->count() > CategoryIndex(category))
+        Combo1->setCurrentIndex(CategoryIndex(category));
 }
 
 void Form1::showList(GiftCategory category)

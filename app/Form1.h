@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,11 +20,14 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class QUndoStack;
 
 namespace quorvel {
 
 class GiftList;
+class GiftTotals;
 class ReportGeneration;
+class TotalsLine;
 class SkinFramework;
 class Splash;
 struct Platform;
@@ -74,6 +78,11 @@ private:
     void setTabOrder();
     void watchHover(QWidget* widget, HoverArea area);
     void connectModel();
+    void createTotalsLine();
+    void openBudgets();
+    void createHistoryKeys();
+    // Runs change on the lists as one step that the undo key takes back.
+    void recordListChange(const QPushButton* button, const std::function<void()>& change);
 
     void PushButton1_Click();
     void PushButton3_Click();
@@ -106,7 +115,10 @@ private:
     QComboBox* Combo1 = nullptr;
     std::array<QTreeWidget*, 4> mListViews{};
     QTreeWidget* listViewTemp = nullptr;
+    GiftTotals* mTotals = nullptr;
+    TotalsLine* mTotalsLine = nullptr;
 
+    QUndoStack* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;

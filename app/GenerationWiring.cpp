@@ -45,6 +45,7 @@ WindowsGeneration::WindowsGeneration(const QString& spreadsheet, Platform& platf
     try {
         mSpreadsheets = CreateSpreadsheetProvider(spreadsheet, platform.clipboard, platform.clock, platform.random);
         mRun = std::make_unique<GenerationRun>(*mSpreadsheets, platform, lists, mainWindow, preview);
+        mExporter = std::make_unique<SpreadsheetExporter>(*mSpreadsheets);
     } catch (const UserFacingError& error) {
         mRun = std::make_unique<GenerationUnavailable>(error.description(), platform.messages);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generate/GenerationRun.h"
+#include "generate/WorkbookExport.h"
 
 #include <QString>
 
@@ -28,9 +29,12 @@ public:
                       MainWindowPort& mainWindow, PreviewPort& preview);
     ~WindowsGeneration();
     ReportGeneration& run() { return *mRun; }
+    // Writes .xlsx and PDF copies through the same application; null when it is unavailable.
+    WorkbookExporter* exporter() { return mExporter.get(); }
 
 private:
     std::unique_ptr<SpreadsheetProvider> mSpreadsheets;
+    std::unique_ptr<WorkbookExporter> mExporter;
     std::unique_ptr<ReportGeneration> mRun;
 };
 

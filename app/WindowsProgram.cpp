@@ -69,6 +69,7 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     Form2 preview(platform, form, PreviewExit{[&] { StoreGiftListOrTell(lists, platform); }, {}});
     WindowsGeneration run(options.spreadsheet, platform, lists, form, preview);
     generation.setTarget(&run.run());
+    preview.setWorkbookExporter(run.exporter());
     QObject::connect(&form, &Form1::closed, &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 
     QuitWhenPainted quitWhenPainted;

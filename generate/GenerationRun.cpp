@@ -205,12 +205,16 @@ void GenerationRun::Impl::run()
         fatalStep(164, [&] { second = OpenWorkbookInNewInstance(spreadsheets, path); });
         step(166, [&] { mainWindow.setPointer(Pointer::Busy); });
         step(168, [&] { secondWorkbook = &second->workbook(second->workbookCount()); });
-        // A picture left by an earlier run must not stand in for this run's.
+        // A picture left by an earlier run must not stand in for this run's; the new one is
+        // written over a file readable by the user alone, whose mode it keeps.
         DeleteFileQuietly(picturePath);
+        ReserveNewFile(picturePath);
+        std::shared_ptr<const ScalablePicture> drawing;
         step(170, [&] {
             if (!secondWorkbook)
                 throw noWorkbook();
-            SaveSheetPicture(*secondWorkbook, platform.clipboard, picturePath);
+            if (SaveSheetPicture(*secondWorkbook, platform.clipboard, picturePath))
+                drawing = platform.clipboard.drawing();
         });
         step(172, [&] { second->setDisplayAlerts(false); });
         step(174, [&] {
@@ -224,7 +228,10 @@ void GenerationRun::Impl::run()
             QImage picture;
             if (!FileExists(picturePath) || !picture.load(picturePath))
                 throw SpreadsheetError(QStringLiteral("The sheet picture %1 could not be loaded.").arg(picturePath));
-            preview.setPicture(picture);
+            // The drawing goes with the picture only when it is the same picture.
+            if (drawing && drawing->size() != picture.size())
+                drawing.reset();
+            preview.setPicture(picture, drawing);
         });
         step(182, [&] { preview.setExcelFile(path); });
         step(184, [&] { preview.showWindow(); });

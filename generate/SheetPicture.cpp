@@ -1,5 +1,8 @@
 #include "SheetPicture.h"
 
+#include "platform/AtomicFile.h"
+
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
 
@@ -14,7 +17,7 @@ std::unique_ptr<SpreadsheetApp> OpenWorkbookInNewInstance(SpreadsheetProvider& s
     return app;
 }
 
-bool SaveSheetPicture(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const QString& path)
+bool SaveSheetPicture(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const QString& path, FileService& files)
 {
     SpreadsheetSheet& sheet = workbook.activeSheet();
     const int lastRow = sheet.usedRangeRow(sheet.usedRangeRowCount());
@@ -25,10 +28,18 @@ bool SaveSheetPicture(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const
     if (picture.isNull())
         throw SpreadsheetError(QStringLiteral("The clipboard holds no picture of the sheet."));
     const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
-    QImageWriter writer(path, format.isEmpty() ? QByteArray("bmp") : format);
-    if (!writer.write(picture))
-        throw SpreadsheetError(QStringLiteral("The sheet picture could not be written to %1: %2")
-                                   .arg(path, writer.errorString()));
+    QByteArray encoded;
+    {
+        QBuffer buffer(&encoded);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format.isEmpty() ? QByteArray("bmp") : format);
+        if (!writer.write(picture))
+            throw SpreadsheetError(QStringLiteral("The sheet picture could not be written to %1: %2")
+                                       .arg(path, writer.errorString()));
+    }
+    // Beside the target and renamed into place: a failure leaves no torn picture.
+    if (const FileWriteResult written = WriteFileAtomically(path, encoded, files); !written)
+        throw SpreadsheetError(written.error);
     return true;
 }
 

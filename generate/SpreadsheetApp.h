@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generate/WorkbookFormat.h"
 #include "platform/ErrorReport.h"
 
 #include <QString>
@@ -55,6 +56,16 @@ public:
     virtual SpreadsheetSheet& sheet(int n) = 0; // from 1
     virtual SpreadsheetSheet& activeSheet() = 0;
     virtual void saveAs(const QString& path) = 0;
+    // SaveAs in another file format (.xlsx) or ExportAsFixedFormat (PDF). Returns what the file
+    // cannot carry over, one line each, for a warning; empty when all of it was kept.
+    virtual QStringList exportAs(const QString& path, WorkbookFormat format)
+    {
+        if (format != WorkbookFormat::Xls)
+            throw SpreadsheetError(QStringLiteral("This spreadsheet application cannot write %1 files.")
+                                       .arg(FormatName(format)));
+        saveAs(path);
+        return {};
+    }
     virtual void close() = 0;
 };
 

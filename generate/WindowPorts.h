@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/Pointer.h"
+#include "platform/ScalablePicture.h"
 
 #include <QImage>
 #include <QString>
+
+#include <memory>
 
 namespace quorvel {
 
@@ -20,8 +23,10 @@ public:
 class PreviewPort {
 public:
     virtual ~PreviewPort() = default;
-    // The sheet picture (Picture1); a new picture arms the preview's initialisation.
-    virtual void setPicture(const QImage& picture) = 0;
+    // The sheet picture (Picture1); a new picture arms the preview's initialisation. `drawing`,
+    // when there is one, is the same picture as drawing operations (its size is the picture's),
+    // which the preview draws again at the scale a zoom step and the screen need.
+    virtual void setPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing) = 0;
     // mExcelFile: the temporary workbook of the result on show.
     virtual void setExcelFile(const QString& path) = 0;
     virtual QString excelFile() const = 0;

@@ -187,6 +187,14 @@ void GiftList::SelectCategory(GiftCategory category)
     ClearEntryFields();
 }
 
+void GiftList::ShowCategory(GiftCategory category)
+{
+    if (category == mCurrent)
+        return;
+    mCurrent = category;
+    Q_EMIT currentCategoryChanged(category);
+}
+
 void GiftList::ShowSelectedEntry(std::optional<int> selectedRow)
 {
     const std::vector<GiftEntry>& list = currentList();

@@ -60,13 +60,18 @@ public:
     static std::array<GiftEntry, 3> SampleEntries();
 
     void SelectCategory(GiftCategory category);
+    // Makes category the current one and shows it, leaving the entry fields as they are (undo shows
+    // the list it changed this way).
+    void ShowCategory(GiftCategory category);
     void ShowSelectedEntry(std::optional<int> selectedRow);
     void ClearEntryFields();
 
     // The locale-aware number test used for the cost.
     bool isNumber(const QString& text) const;
+    const QLocale& locale() const { return mLocale; }
 
 Q_SIGNALS:
+    // After every change to a list, whatever made it: an operation, loading, undo or redo.
     void listChanged(quorvel::GiftCategory category);
     void entryFieldsChanged();
     void currentCategoryChanged(quorvel::GiftCategory category);

@@ -26,6 +26,11 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
             throw UserFacingError(QStringLiteral("The %1 has an unknown member \"%2\".").arg(where, it.key()));
         if (!it.value().isString())
             throw UserFacingError(QStringLiteral("The member \"%1\" of the %2 is not text.").arg(it.key(), where));
+        // A lone surrogate ("\ud83c") is no character: a workbook holding one is rejected by its readers.
+        if (!it.value().toString().isValidUtf16())
+            throw UserFacingError(QStringLiteral("The member \"%1\" of the %2 is not valid text: it holds half of a "
+                                                 "character pair (a lone surrogate).")
+                                      .arg(it.key(), where));
     }
     std::array<QString, GiftEntry::kFieldCount> fields;
     for (int i = 0; i < GiftEntry::kFieldCount; ++i)

@@ -1,10 +1,13 @@
 #include "CalcDocument.h"
 
+#include "SavedWrapFlags.h"
+
+#include "platform/FileCopy.h"
+#include "platform/Files.h"
+#include "platform/NumberText.h"
+#include "workbook/CompoundFile.h"
 #include "workbook/formula/FormulaCompiler.h"
 #include "workbook/input/TypedInput.h"
-
-
-#include "platform/NumberText.h"
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyAttribute.hpp>
@@ -55,12 +58,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-
-#include <sys/stat.h>
 
 namespace quorvel::libreoffice {
 
@@ -683,14 +681,37 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
 
 void CalcWorkbook::saveAs(const QString& path)
 {
+    store(path, "MS Excel 97", QStringLiteral("xls"));
+}
+
+QStringList CalcWorkbook::exportAs(const QString& path, WorkbookFormat format)
+{
+    switch (format) {
+    case WorkbookFormat::Xls:
+        saveAs(path);
+        break;
+    case WorkbookFormat::Xlsx:
+        store(path, "Calc MS Excel 2007 XML", QStringLiteral("xlsx"));
+        break;
+    case WorkbookFormat::Pdf:
+        store(path, "calc_pdf_Export", QStringLiteral("pdf"));
+        break;
+    }
+    // The office's own filters carry what they can without a list of what they leave out.
+    return {};
+}
+
+void CalcWorkbook::store(const QString& path, const char* filter, const QString& suffix)
+{
     const QString what = QStringLiteral("Saving the workbook as \"%1\"").arg(path);
     const QFileInfo target(path);
     if (path.isEmpty() || !target.absoluteDir().exists())
         throw SpreadsheetError(what + QStringLiteral(": the folder does not exist."));
     if (target.isDir())
         throw SpreadsheetError(what + QStringLiteral(": a folder has that name."));
-    // Written beside the target and renamed over it, so a failed save leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".quorvel-save-XXXXXX.xls")));
+    // LibreOffice writes a private copy in the temporary folder; ours replaces the target whole
+    // or not at all, keeping the permissions of a file it replaces.
+    QTemporaryFile temporary(JoinPath(TemporaryFolder(), QStringLiteral("quorvel-save-XXXXXX.") + suffix));
     if (!temporary.open())
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
@@ -700,23 +721,26 @@ void CalcWorkbook::saveAs(const QString& path)
         keepTextResultsOfFormulas();
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
-                         Properties({Property("FilterName", Any(::rtl::OUString("MS Excel 97"))),
+                         Properties({Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))),
                                      Property("Overwrite", Any(true))}));
     });
-    // The temporary file is private; the workbook gets the permissions a new file gets (or keeps
-    // those of the file it replaces).
-    const QByteArray temporaryName = QFile::encodeName(temporary.fileName());
-    struct stat existing {};
-    if (::stat(QFile::encodeName(target.absoluteFilePath()).constData(), &existing) == 0) {
-        ::chmod(temporaryName.constData(), existing.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temporaryName.constData(), 0666 & ~mask);
+    // Only the .xls export turns wrap on by itself.
+    if (suffix == QStringLiteral("xls")) {
+        try {
+            ClearWrapTheDocumentDoesNotHave(temporary.fileName(), [&](int sheet, int row, int column) {
+                return UnoCall(what, [&] {
+                    const Reference<css::beans::XPropertySet> cell(
+                        calcSheet(sheet + 1).uno()->getCellByPosition(column, row), UNO_QUERY_THROW);
+                    return cell->getPropertyValue("IsTextWrapped").get<bool>();
+                });
+            });
+        } catch (const workbook::CompoundFileError& failure) {
+            throw SpreadsheetError(what + QStringLiteral(": the file LibreOffice wrote cannot be finished because ")
+                                   + QString::fromStdString(failure.what()));
+        }
     }
-    if (std::rename(QFile::encodeName(temporary.fileName()).constData(),
-                    QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw SpreadsheetError(what + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    if (const FileWriteResult written = CopyFileAtomically(temporary.fileName(), path); !written)
+        throw SpreadsheetError(written.error);
 }
 
 void CalcWorkbook::close()

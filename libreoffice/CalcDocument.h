@@ -109,6 +109,7 @@ public:
     SpreadsheetSheet& sheet(int n) override;
     SpreadsheetSheet& activeSheet() override;
     void saveAs(const QString& path) override;
+    QStringList exportAs(const QString& path, WorkbookFormat format) override;
     void close() override;
 
     bool isOpen() const { return mDocument.is(); }
@@ -121,6 +122,8 @@ public:
     Clipboard& clipboard() { return mClipboard; }
 
 private:
+    // storeToURL with the filter into a file beside path, renamed over it once written.
+    void store(const QString& path, const char* filter, const QString& suffix);
     CalcSheet& wrap(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
     const css::uno::Reference<css::util::XNumberFormats>& numberFormats();
     bool isGeneralFormat(sal_Int32 key);

@@ -17,23 +17,35 @@ inline const QString kProgramTitle = QStringLiteral("Quorvel");
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
-    virtual MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons,
-                               MessageIcon icon) = 0;
+    // defaultButton is the answer Enter alone gives: Ok, or Yes or No for a question.
+    virtual MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
+                               MessageAnswer defaultButton) = 0;
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon)
+    {
+        return show(text, title, buttons, icon, buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes);
+    }
 
-    // The three kinds the program uses, titled "Quorvel".
+    // The kinds the program uses, titled "Quorvel".
     void warn(const QString& text) { show(text, kProgramTitle, MessageButtons::Ok, MessageIcon::Warning); }
     void notify(const QString& text) { show(text, kProgramTitle, MessageButtons::Ok, MessageIcon::None); }
     bool askYesNo(const QString& text)
     {
         return show(text, kProgramTitle, MessageButtons::YesNo, MessageIcon::None) == MessageAnswer::Yes;
     }
+    // A question whose Yes destroys something: Enter alone answers No.
+    bool askYesNoDefaultNo(const QString& text)
+    {
+        return show(text, kProgramTitle, MessageButtons::YesNo, MessageIcon::None, MessageAnswer::No)
+               == MessageAnswer::Yes;
+    }
 };
 
 // QMessageBox over the active window.
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons,
-                       MessageIcon icon) override;
+    using MessageBoxes::show;
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
+                       MessageAnswer defaultButton) override;
 };
 
 } // namespace quorvel

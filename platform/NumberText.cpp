@@ -113,6 +113,7 @@ std::optional<NumberText> parseUnsigned(const QString& core, const QLocale& loca
     if (end != plain.c_str() + plain.size() || !std::isfinite(result.value))
         return std::nullopt;
     result.decimals = fractionDigits;
+    result.decimalText = std::move(plain);
     return result;
 }
 

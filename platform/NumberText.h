@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace quorvel {
 
@@ -20,6 +21,9 @@ struct NumberText {
     bool percent = false;  // ended in the percent sign; value is already divided by 100
     bool grouped = false;  // used digit grouping
     int decimals = 0;      // digits written after the decimal separator
+    // The unsigned number in C notation as written ("1250.50", "1.5e3"): exact, where value is
+    // the nearest binary fraction.
+    std::string decimalText;
 };
 
 // Reads text (spaces around it allowed) as a decimal number: sign or parentheses, digit

@@ -5,6 +5,7 @@
 #include "DesktopServices.h"
 #include "FileDialogs.h"
 #include "MessageBoxes.h"
+#include "PrintDialogs.h"
 #include "SettingsStore.h"
 
 namespace quorvel {
@@ -18,13 +19,14 @@ struct Platform {
     RandomSource& random;
     Clipboard& clipboard;
     DesktopServices& desktop;
+    PrintDialogs& printing;
 };
 
 // The real services, owned together.
 class RealPlatform {
 public:
     RealPlatform()
-        : mPlatform{mSettings, mMessages, mDialogs, mClock, mRandom, mClipboard, mDesktop}
+        : mPlatform{mSettings, mMessages, mDialogs, mClock, mRandom, mClipboard, mDesktop, mPrinting}
     {
     }
     Platform& platform() { return mPlatform; }
@@ -37,6 +39,7 @@ private:
     StdRandomSource mRandom;
     PrivateClipboard mClipboard;
     QtDesktopServices mDesktop;
+    QtPrintDialogs mPrinting;
     Platform mPlatform;
 };
 

@@ -5,9 +5,10 @@
 
 namespace quorvel {
 
-QString QtFileDialogs::askSaveFileName(const QString& title, const QString& filter, const QString& fileName)
+QString QtFileDialogs::askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
+                                      QString* selectedFilter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter, nullptr,
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter, selectedFilter,
                                         QFileDialog::DontConfirmOverwrite);
 }
 

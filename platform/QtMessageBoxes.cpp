@@ -6,7 +6,7 @@
 namespace quorvel {
 
 MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons,
-                                   MessageIcon icon)
+                                   MessageIcon icon, MessageAnswer defaultButton)
 {
     // The texts break lines with CR LF or a bare CR; a label breaks them at LF only.
     QString shown = text;
@@ -16,7 +16,7 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(defaultButton == MessageAnswer::No ? QMessageBox::No : QMessageBox::Yes);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
     }

@@ -18,6 +18,8 @@ namespace {
 constexpr int kWriteLockWaitMs = 10000;
 // Long enough for a command that holds the store (an import) to end; a window holds it for good.
 constexpr int kClaimWaitMs = 2000;
+// Commands hold the store for a moment; a slow machine may stretch that to seconds.
+constexpr int kCommandWaitMs = 60000;
 
 QString quoted(const QString& path)
 {
@@ -124,16 +126,21 @@ QStringList QtSettingsStore::takeNotices()
     return std::exchange(mNotices, {});
 }
 
-bool QtSettingsStore::claimExclusiveUse(const QString& application)
+bool QtSettingsStore::claimExclusiveUse(const QString& application, StoreUse use)
 {
     if (mUseLock)
         return true;
     QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
+    // Only a running window refuses; where no lock can be made at all, writing will say why.
+    auto window = std::make_unique<FileLock>(windowLockPath(application));
+    if (!window->tryLock(kClaimWaitMs))
+        return !window->heldElsewhere();
+    if (use == StoreUse::Command)
+        window.reset(); // a window starting now waits below until this command is done
     auto lock = std::make_unique<FileLock>(useLockPath(application));
-    if (!lock->tryLock(kClaimWaitMs)) {
-        // Only a running holder refuses; where no lock can be made at all, writing will say why.
+    if (!lock->tryLock(kCommandWaitMs))
         return !lock->heldElsewhere();
-    }
+    mWindowLock = std::move(window);
     mUseLock = std::move(lock);
     return true;
 }
@@ -149,6 +156,11 @@ QString QtSettingsStore::filePath(const QString& application)
 QString QtSettingsStore::useLockPath(const QString& application)
 {
     return filePath(application) + QStringLiteral(".in-use");
+}
+
+QString QtSettingsStore::windowLockPath(const QString& application)
+{
+    return filePath(application) + QStringLiteral(".window");
 }
 
 QString QtSettingsStore::writeLockPath(const QString& application)

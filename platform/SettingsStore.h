@@ -13,6 +13,9 @@
 namespace quorvel {
 
 // Per-user store of text values addressed by application, section and key.
+// Who claims the store: a window holds it for its life; a command only while it runs.
+enum class StoreUse { Window, Command };
+
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
@@ -38,9 +41,9 @@ public:
     virtual QStringList takeNotices() = 0;
 
     // Claims an application's store for this program for as long as the store object lives:
-    // false when another running program holds it (one window per store). A short-lived holder
-    // (another command) is waited for.
-    virtual bool claimExclusiveUse(const QString& application) = 0;
+    // false when a window of another running program holds it (one window per store). A short-lived
+    // holder (another command) is waited for, however long it takes on a busy machine.
+    virtual bool claimExclusiveUse(const QString& application, StoreUse use = StoreUse::Window) = 0;
 };
 
 // Where every value of the program lives.
@@ -61,13 +64,15 @@ public:
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return mLastError; }
     QStringList takeNotices() override;
-    bool claimExclusiveUse(const QString& application) override;
+    bool claimExclusiveUse(const QString& application, StoreUse use = StoreUse::Window) override;
 
     // Path of the file that holds an application's values.
     static QString filePath(const QString& application);
     // The lock a program holds while it uses the store, and the one held while writing it
     // (QSettings itself takes "<file>.lock", so neither is named so).
     static QString useLockPath(const QString& application);
+    // Held by a window for its whole life, so commands can tell a window from another command.
+    static QString windowLockPath(const QString& application);
     static QString writeLockPath(const QString& application);
 
 private:
@@ -75,6 +80,7 @@ private:
     QString mLastError;
     QStringList mNotices;
     std::unique_ptr<FileLock> mUseLock;
+    std::unique_ptr<FileLock> mWindowLock;
     QByteArray mParsedText;
     QVariantMap mParsedValues;
 };

@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QIcon>
+#include <QMenu>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,7 +95,8 @@ QImage OpaqueCopy(const QImage& picture)
 Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages)
+      mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages),
+      mPrinter(platform.printing, platform.messages)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Preview"));
@@ -193,6 +195,16 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
         mDesignedGeometry.insert(control, control->geometry());
     new FocusFrame(*this);
 
+    mPictureMenu = new QMenu(this);
+    mPictureMenu->setObjectName(QStringLiteral("PictureMenu"));
+    QAction* printAction = mPictureMenu->addAction(QStringLiteral("Print\u2026"));
+    printAction->setShortcut(QKeySequence::Print);
+    printAction->setShortcutVisibleInContextMenu(true);
+    connect(printAction, &QAction::triggered, this, [this] { PrintSheet(); });
+    Picture1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Picture1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { mPictureMenu->popup(Picture1->mapToGlobal(at)); });
+
     Form_Load();
 }
 
@@ -209,12 +221,14 @@ void Form2::Form_Load()
         mHandCursor = LoadCursorFile(cursorPath);
 }
 
-void Form2::setPicture(const QImage& picture)
+void Form2::setPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing)
 {
     // A picture that failed to load leaves the previous result's picture in the box.
-    if (!picture.isNull())
+    if (!picture.isNull()) {
         mLoadedPicture = OpaqueCopy(picture);
-    Picture1->showPicture(mLoadedPicture, mLoadedPicture.size(), mLoadedPicture.size());
+        mLoadedDrawing = drawing && drawing->size() == picture.size() ? std::move(drawing) : nullptr;
+    }
+    Picture1->showPicture(mLoadedPicture, mLoadedDrawing, mLoadedPicture.size(), mLoadedPicture.size());
     mViewport.LoadPicture(mLoadedPicture.width(), mLoadedPicture.height());
     ShowViewport();
 }
@@ -285,8 +299,10 @@ void Form2::showEvent(QShowEvent* event)
 
 void Form2::Form_Activate()
 {
-    if (mViewport.initPending())
+    if (mViewport.initPending()) {
         mZoomOri = mLoadedPicture;
+        mZoomOriDrawing = mLoadedDrawing;
+    }
     if (mViewport.Activate())
         ShowViewport();
 }
@@ -294,7 +310,7 @@ void Form2::Form_Activate()
 void Form2::ShowViewport()
 {
     if (mViewport.TakeRedrawRequest()) {
-        Picture1->showPicture(mZoomOri, QSize(mViewport.sourceWidth(), mViewport.sourceHeight()),
+        Picture1->showPicture(mZoomOri, mZoomOriDrawing, QSize(mViewport.sourceWidth(), mViewport.sourceHeight()),
                               QSize(mViewport.zoomWidth(), mViewport.zoomHeight()));
         setPointer(Pointer::Default);
     }
@@ -336,6 +352,11 @@ void Form2::PushButton2_Click()
 void Form2::PushButton6_Click()
 {
     mSaver.SaveResults(mExcelFile);
+}
+
+void Form2::PrintSheet()
+{
+    mPrinter.PrintResults(mExcelFile);
 }
 
 void Form2::PushButton8_Click()
@@ -431,6 +452,10 @@ void Form2::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
         PushButton8->click();
+        return;
+    }
+    if (event->matches(QKeySequence::Print)) {
+        PrintSheet();
         return;
     }
     if (modifiers.testFlag(Qt::ControlModifier)) {

@@ -2,6 +2,7 @@
 
 #include "PreviewFit.h"
 #include "PreviewViewport.h"
+#include "ResultsPrinter.h"
 #include "WorkbookSaver.h"
 #include "generate/WindowPorts.h"
 #include "platform/Platform.h"
@@ -16,6 +17,7 @@
 #include <optional>
 
 class QGroupBox;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QFrame;
@@ -46,7 +48,7 @@ public:
     ~Form2() override;
 
     // PreviewPort: the hand-over from the generation run.
-    void setPicture(const QImage& picture) override;
+    void setPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing) override;
     void setExcelFile(const QString& path) override { mExcelFile = path; }
     QString excelFile() const override { return mExcelFile; }
     void showWindow() override;
@@ -55,6 +57,8 @@ public:
     Pointer pointer() const { return mMousePointer; }
     bool hasCustomPointerImage() const { return mHandCursor.has_value(); }
     const PreviewViewport& viewport() const { return mViewport; }
+    // What writes the .xlsx and PDF copies (the chosen spreadsheet application).
+    void setWorkbookExporter(WorkbookExporter* exporter) { mSaver.setExporter(exporter); }
 
     // Gives up picture area, never buttons, where the window with its frame would not fit the
     // screen's available area; the designed layout where it fits.
@@ -75,6 +79,8 @@ private:
     void PushButton2_Click();
     void PushButton6_Click();
     void PushButton8_Click();
+    // Ctrl+P and "Print…" of the picture's context menu.
+    void PrintSheet();
     void HScroll1_Change(int value);
     void VScroll1_Change(int value);
     void Picture1_MouseDown(QPointF position);
@@ -90,11 +96,15 @@ private:
     MainWindowPort& mMainWindow;
     PreviewExit mExit;
     WorkbookSaver mSaver;
+    ResultsPrinter mPrinter;
     PreviewViewport mViewport;
     QString mExcelFile;
-    // Picture1's loaded picture and Zoom_Ori, the unscaled reference every zoom step draws from.
+    // Picture1's loaded picture and Zoom_Ori, the unscaled reference every zoom step draws from,
+    // each with its drawing for sharp enlargements when the run handed one over.
     QImage mLoadedPicture;
+    std::shared_ptr<const ScalablePicture> mLoadedDrawing;
     QImage mZoomOri;
+    std::shared_ptr<const ScalablePicture> mZoomOriDrawing;
     Pointer mMousePointer = Pointer::Default;
     std::optional<QCursor> mHandCursor;
     QHash<QWidget*, QRect> mDesignedGeometry;
@@ -111,6 +121,7 @@ private:
     QPushButton* PushButton2 = nullptr;
     QPushButton* PushButton6 = nullptr;
     QPushButton* PushButton8 = nullptr;
+    QMenu* mPictureMenu = nullptr;
 };
 
 } // namespace quorvel

@@ -1,8 +1,8 @@
 #include "PictureBox.h"
 
-#include "PictureScaling.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace quorvel {
@@ -21,11 +21,11 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PictureBox::showPicture(const QImage& picture, QSize sourceSize, QSize drawnSize)
+void PictureBox::showPicture(const QImage& picture, std::shared_ptr<const ScalablePicture> drawing, QSize sourceSize,
+                             QSize drawnSize)
 {
-    mPicture = picture;
-    mSourceSize = sourceSize;
-    mDrawnSize = drawnSize;
+    mShown.setSource(picture, std::move(drawing));
+    mShown.setSizes(sourceSize, drawnSize);
     update();
 }
 
@@ -34,28 +34,30 @@ QRect PictureBox::insideArea() const
     return rect().adjusted(kFrame, kFrame, -kFrame, -kFrame);
 }
 
-QImage PictureBox::inside() const
+QImage PictureBox::inside(qreal devicePixelRatio) const
 {
     const QRect area = insideArea();
     if (!area.isValid())
         return {};
-    QImage image(area.size(), QImage::Format_RGB32);
+    QImage image((QSizeF(area.size()) * devicePixelRatio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    PaintScaledPicture(painter, mPicture, mSourceSize, mDrawnSize);
+    mShown.paint(painter, QRect(QPoint(0, 0), area.size()), devicePixelRatio);
     return image;
 }
 
-void PictureBox::paintEvent(QPaintEvent* /*event*/)
+void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    const QRect area = insideArea();
+    painter.fillRect(event->rect(), Qt::white);
+    // Only the part in view is drawn: a zoomed picture is mostly outside the viewport.
+    const QRect area = insideArea().intersected(event->rect());
     if (area.isValid()) {
         painter.save();
         painter.setClipRect(area, Qt::IntersectClip);
-        painter.translate(area.topLeft());
-        PaintScaledPicture(painter, mPicture, mSourceSize, mDrawnSize);
+        painter.translate(insideArea().topLeft());
+        mShown.paint(painter, area.translated(-insideArea().topLeft()), devicePixelRatioF());
         painter.restore();
     }
     painter.setPen(QColor(0x64, 0x64, 0x64));

@@ -8,15 +8,19 @@ packages=(
   build-essential cmake pkg-config          # compiler and build
   qt6-base-dev                              # Qt 6 Widgets: the windows, painting, settings
   libgsf-1-dev                              # compound (OLE2) files: the .xls container
+  libxlsxwriter-dev                         # the .xlsx writer (Office Open XML)
   libgtest-dev libgmock-dev                 # unit tests (built with the program)
   libbenchmark-dev                          # benchmarks in bench/
   fonts-liberation2 fonts-crosextra-carlito # metric-compatible Arial, Times, Courier, Calibri for the sheet picture
+  fonts-noto-cjk fonts-noto-color-emoji     # Chinese, Japanese, Korean and emoji in the sheet picture, not boxes
   libreoffice-calc-nogui libreoffice-draw-nogui libreoffice-dev  # optional real spreadsheet backend (UNO)
 )
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(
     python3-xlrd python3-xlwt               # reference reader and a second template writer
     gnumeric                                # ssconvert: a third reader and writer
+    python3-openpyxl                        # reads the .xlsx files back
+    poppler-utils                           # pdfinfo, pdftotext, pdffonts: read the PDF files back
     xvfb xauth imagemagick                  # screenshots of the windows
     clang libfuzzer-14-dev                  # fuzzing and sanitizer builds
   )

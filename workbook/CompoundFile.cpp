@@ -1,8 +1,10 @@
 #include "CompoundFile.h"
 
 #include "LibraryLog.h"
+#include "platform/AtomicFile.h"
+#include "platform/RegularFile.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <gsf/gsf.h>
 
@@ -144,15 +146,15 @@ CompoundFile ReadCompoundFile(std::span<const std::uint8_t> bytes)
 
 CompoundFile ReadCompoundFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CompoundFileError(file.exists() ? "it cannot be read (" + file.errorString().toStdString() + ")"
-                                              : "it does not exist");
-    if (file.size() > kMaxFileSize)
-        throw CompoundFileError("it is too large");
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() != file.size())
-        throw CompoundFileError("it cannot be read completely");
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        throw CompoundFileError("it does not exist");
+    QByteArray bytes;
+    if (QString problem = ReadRegularFile(path, bytes, kMaxFileSize); !problem.isEmpty()) {
+        if (problem.endsWith(QLatin1Char('.')))
+            problem.chop(1);
+        throw CompoundFileError(problem.toStdString());
+    }
     return ReadCompoundFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
 
@@ -185,12 +187,10 @@ QByteArray CompoundFileBytes(const CompoundFile& file)
     return QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(size));
 }
 
-void WriteCompoundFile(const QString& path, const CompoundFile& file)
+void WriteCompoundFile(const QString& path, const CompoundFile& file, FileService& files)
 {
-    const QByteArray bytes = CompoundFileBytes(file);
-    QFile output(path);
-    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.flush())
-        throw CompoundFileError(output.errorString().toStdString());
+    if (const FileWriteResult written = WriteFileAtomically(path, CompoundFileBytes(file), files); !written)
+        throw CompoundFileError(written.error.toStdString());
 }
 
 } // namespace quorvel::workbook

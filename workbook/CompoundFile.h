@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileService.h"
+
 #include <QString>
 
 #include <array>
@@ -40,7 +42,8 @@ CompoundFile ReadCompoundFile(std::span<const std::uint8_t> bytes);
 // The bytes of the file; throws CompoundFileError on failure.
 QByteArray CompoundFileBytes(const CompoundFile& file);
 
-// Writes the file to path (replacing it); throws CompoundFileError on failure.
-void WriteCompoundFile(const QString& path, const CompoundFile& file);
+// Writes the file to path whole or not at all (see WriteFileAtomically); throws
+// CompoundFileError with the message for the user on failure.
+void WriteCompoundFile(const QString& path, const CompoundFile& file, FileService& files = SystemFiles());
 
 } // namespace quorvel::workbook

@@ -1,22 +1,24 @@
 #include "EmbeddedSpreadsheet.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/NumberText.h"
 #include "workbook/BiffReader.h"
 #include "workbook/BiffWriter.h"
 #include "workbook/CellAddress.h"
 #include "workbook/PageSettings.h"
 #include "workbook/SheetEditing.h"
+#include "workbook/SheetPdf.h"
+#include "workbook/XlsxWriter.h"
 #include "workbook/numfmt/DateSerial.h"
+#include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
-#include <cerrno>
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
 namespace quorvel::workbook {
 
@@ -228,7 +230,11 @@ void EmbeddedSheet::copyUsedRangePicture()
     mBook.app().checkRunning();
     // The picture shows what the cells hold now, formulas included; volatile ones as saved.
     mBook.app().recalculate(mBook.model(), false);
-    mBook.app().clipboard().setImage(RenderUsedRange(mBook.model(), model(), mBook.app().locale()));
+    // Beside the image, the drawing itself, as a spreadsheet's metafile: it draws sharp at any scale.
+    const std::shared_ptr<const SheetDrawing> drawing = DrawUsedRange(mBook.model(), model(), mBook.app().locale());
+    const QImage image = RenderSheetPicture(*drawing);
+    mBook.app().clipboard().setImage(image);
+    mBook.app().clipboard().setDrawing(drawing);
 }
 
 // ---- workbook ----
@@ -292,47 +298,93 @@ SpreadsheetSheet& EmbeddedWorkbook::activeSheet()
     return activeEmbeddedSheet();
 }
 
+SpreadsheetError EmbeddedWorkbook::saveRefusal(const QString& path, const QString& reason)
+{
+    return SpreadsheetError(QStringLiteral("The workbook cannot be saved as \"%1\": %2.").arg(path, reason));
+}
+
+void EmbeddedWorkbook::checkSaveTarget(const QString& path)
+{
+    const QFileInfo target(path);
+    if (path.isEmpty() || target.fileName().isEmpty())
+        throw saveRefusal(path, QStringLiteral("no file name was given"));
+    if (!target.absoluteDir().exists())
+        throw saveRefusal(path, QStringLiteral("the folder does not exist"));
+    if (target.isDir())
+        throw saveRefusal(path, QStringLiteral("a folder has that name"));
+}
+
+void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<void(const QString&)>& write)
+{
+    checkSaveTarget(path);
+    // The writers make a file of their own in a scratch folder; its bytes then take the target's
+    // place in one checked step, so a failure leaves no half-written file.
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw saveRefusal(path, QStringLiteral("no scratch folder can be made (%1)").arg(scratch.errorString()));
+    const QString written = scratch.filePath(QStringLiteral("workbook"));
+    try {
+        write(written);
+    } catch (const UserFacingError& e) {
+        throw saveRefusal(path, e.description());
+    } catch (const std::bad_alloc&) {
+        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
+    }
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        throw saveRefusal(path, file.errorString());
+    if (const FileWriteResult result = WriteFileAtomically(path, file.readAll(), mApp.files()); !result)
+        throw SpreadsheetError(result.error);
+}
+
 void EmbeddedWorkbook::saveAs(const QString& path)
 {
     mApp.checkRunning();
     Workbook& book = model();
-    auto refuse = [&](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("The workbook cannot be saved as \"%1\": %2.").arg(path, reason));
-    };
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.fileName().isEmpty())
-        throw refuse(QStringLiteral("no file name was given"));
-    if (!target.absoluteDir().exists())
-        throw refuse(QStringLiteral("the folder does not exist"));
-    if (target.isDir())
-        throw refuse(QStringLiteral("a folder has that name"));
-
+    checkSaveTarget(path);
     mApp.recalculate(book, true);
     CompoundFile file;
     file.others = mFile.others;
     file.classId = mFile.classId;
+    QByteArray bytes;
     try {
         file.workbook = WriteWorkbookStream(book);
-    } catch (const std::bad_alloc&) {
-        throw refuse(QStringLiteral("there is not enough memory"));
-    }
-
-    // Written beside the target and renamed into place, so a failure leaves no half-written file.
-    QTemporaryFile temporary(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    if (!temporary.open())
-        throw refuse(QStringLiteral("the folder cannot be written to (%1)").arg(temporary.errorString()));
-    const QString temporaryPath = temporary.fileName();
-    temporary.close();
-    try {
-        WriteCompoundFile(temporaryPath, file);
+        bytes = CompoundFileBytes(file);
     } catch (const CompoundFileError& e) {
-        throw refuse(reasonText(e));
+        throw saveRefusal(path, reasonText(e));
+    } catch (const std::bad_alloc&) {
+        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
     }
-    QFile::setPermissions(temporaryPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                             | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(temporaryPath).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
-        throw refuse(QString::fromLocal8Bit(std::strerror(errno)));
-    mPath = target.absoluteFilePath();
+    // Whole or not at all: a failure leaves an old file as it was and no debris beside it.
+    if (const FileWriteResult written = WriteFileAtomically(path, bytes, mApp.files()); !written)
+        throw SpreadsheetError(written.error);
+    mPath = QFileInfo(path).absoluteFilePath();
+}
+
+QStringList EmbeddedWorkbook::exportAs(const QString& path, WorkbookFormat format)
+{
+    if (format == WorkbookFormat::Xls) {
+        saveAs(path);
+        return {};
+    }
+    mApp.checkRunning();
+    Workbook& book = model();
+    mApp.recalculate(book, true);
+    QStringList losses;
+    writeInPlace(path, [&](const QString& temporary) {
+        if (format == WorkbookFormat::Pdf)
+            WriteWorkbookPdf(book, temporary, mApp.locale());
+        else
+            losses = WriteWorkbookXlsx(book, temporary, hasMacroProject());
+    });
+    return losses;
+}
+
+bool EmbeddedWorkbook::hasMacroProject() const
+{
+    return std::any_of(mFile.others.begin(), mFile.others.end(), [](const CompoundEntry& entry) {
+        return entry.name == "_VBA_PROJECT_CUR" || entry.name == "_VBA_PROJECT";
+    });
 }
 
 void EmbeddedWorkbook::close()
@@ -348,8 +400,9 @@ void EmbeddedWorkbook::close()
 
 // ---- application ----
 
-EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random)
-    : mClipboard(clipboard), mClock(clock), mRandom(random), mLocale(UserLocale())
+EmbeddedSpreadsheetApp::EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random,
+                                               FileService& files)
+    : mClipboard(clipboard), mClock(clock), mRandom(random), mFiles(files), mLocale(UserLocale())
 {
 }
 
@@ -489,7 +542,7 @@ void EmbeddedSpreadsheetApp::quit()
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::createInstance()
 {
-    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard, mClock, mRandom);
+    return std::make_unique<EmbeddedSpreadsheetApp>(mClipboard, mClock, mRandom, mFiles);
 }
 
 std::unique_ptr<SpreadsheetApp> EmbeddedSpreadsheetProvider::attachToRunning()

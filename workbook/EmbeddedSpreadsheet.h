@@ -8,6 +8,8 @@
 
 #include <QLocale>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -74,6 +76,7 @@ public:
     SpreadsheetSheet& sheet(int n) override;
     SpreadsheetSheet& activeSheet() override;
     void saveAs(const QString& path) override;
+    QStringList exportAs(const QString& path, WorkbookFormat format) override;
     void close() override;
 
     bool isOpen() const { return mOpen; }
@@ -84,6 +87,12 @@ public:
     const QString& path() const { return mPath; }
 
 private:
+    static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
+    // Runs write on a scratch file and puts its bytes at path once it succeeded.
+    static void checkSaveTarget(const QString& path);
+    void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
+    bool hasMacroProject() const;
+
     EmbeddedSpreadsheetApp& mApp;
     QString mPath;
     CompoundFile mFile; // the other streams of the file, written back on saving
@@ -96,7 +105,8 @@ private:
 // to them and writes genuine Excel 97-2003 files.
 class EmbeddedSpreadsheetApp final : public SpreadsheetApp {
 public:
-    EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random);
+    // Workbooks are saved through files (where tests make disks fill up).
+    EmbeddedSpreadsheetApp(Clipboard& clipboard, Clock& clock, RandomSource& random, FileService& files = SystemFiles());
 
     QString name() override;
     void setScreenUpdating(bool on) override;
@@ -122,6 +132,7 @@ public:
     void quit() override;
 
     Clipboard& clipboard() { return mClipboard; }
+    FileService& files() { return mFiles; }
     const QLocale& locale() const { return mLocale; }
     // Brings every formula up to date, the volatile ones (NOW, TODAY, RAND) from the clock and
     // the random generator; with volatile false they keep the values they were saved with.
@@ -137,6 +148,7 @@ private:
     Clipboard& mClipboard;
     Clock& mClock;
     RandomSource& mRandom;
+    FileService& mFiles;
     QLocale mLocale; // the user's regional settings, read once when the instance starts
     std::vector<std::unique_ptr<EmbeddedWorkbook>> mAll; // kept alive for references callers hold
     std::vector<EmbeddedWorkbook*> mOpen;                 // Workbooks, in the order opened
@@ -147,12 +159,13 @@ private:
 class EmbeddedSpreadsheetProvider final : public SpreadsheetProvider {
 public:
     // With the system's clock and a generator of its own.
-    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard)
-        : mClipboard(clipboard), mClock(mSystemClock), mRandom(mOwnRandom)
+    explicit EmbeddedSpreadsheetProvider(Clipboard& clipboard, FileService& files = SystemFiles())
+        : mClipboard(clipboard), mClock(mSystemClock), mRandom(mOwnRandom), mFiles(files)
     {
     }
-    EmbeddedSpreadsheetProvider(Clipboard& clipboard, Clock& clock, RandomSource& random)
-        : mClipboard(clipboard), mClock(clock), mRandom(random)
+    EmbeddedSpreadsheetProvider(Clipboard& clipboard, Clock& clock, RandomSource& random,
+                                FileService& files = SystemFiles())
+        : mClipboard(clipboard), mClock(clock), mRandom(random), mFiles(files)
     {
     }
     std::unique_ptr<SpreadsheetApp> createInstance() override;
@@ -164,6 +177,7 @@ private:
     Clipboard& mClipboard;
     Clock& mClock;
     RandomSource& mRandom;
+    FileService& mFiles;
 };
 
 } // namespace quorvel::workbook

@@ -26,13 +26,18 @@ const char* kDescription =
     "  (none)                      start the program's windows (--no-splash: without the start-up screen)\n"
     "  export-list FILE.json       write the four stored lists to FILE.json\n"
     "  import-list FILE.json       replace the four stored lists with those in FILE.json\n"
-    "  generate                    make the workbook without windows (--output, --list, --template, --picture)";
+    "  generate                    make the workbook without windows (--output OUT.xls|OUT.xlsx|OUT.pdf,\n"
+    "                              --format, --list, --template, --picture)";
 
 struct Options {
     QCommandLineOption list{QStringLiteral("list"), QStringLiteral("generate: the lists to use (JSON)."),
                             QStringLiteral("FILE.json")};
-    QCommandLineOption output{QStringLiteral("output"), QStringLiteral("generate: the workbook to write."),
+    QCommandLineOption output{QStringLiteral("output"),
+                              QStringLiteral("generate: the file to write; .xls, .xlsx or .pdf decides its format."),
                               QStringLiteral("OUT.xls")};
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("generate: xls, xlsx or pdf, whatever the output's extension."),
+                              QStringLiteral("FORMAT")};
     QCommandLineOption templatePath{QStringLiteral("template"), QStringLiteral("generate: the template to fill."),
                                     QStringLiteral("PATH")};
     QCommandLineOption picture{QStringLiteral("picture"),
@@ -49,7 +54,8 @@ void configure(QCommandLineParser& parser, const Options& options)
     parser.setApplicationDescription(QString::fromUtf8(kDescription));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({options.list, options.output, options.templatePath, options.picture, options.spreadsheet,
+    parser.addOptions({options.list, options.output, options.format, options.templatePath, options.picture,
+                       options.spreadsheet,
                        options.noSplash});
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export-list, import-list or generate"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the list command's file"));
@@ -82,7 +88,8 @@ int runGenerate(const QCommandLineParser& parser, const Options& options, QTextS
     }
     QtSettingsStore store;
     GenerateOptions generate{parser.value(options.list), parser.value(options.output),
-                             parser.value(options.templatePath), parser.value(options.picture)};
+                             parser.value(options.templatePath), parser.value(options.picture),
+                             parser.value(options.format)};
     return GenerateCommand(generate, *spreadsheets, clipboard, store, err);
 }
 
@@ -157,7 +164,8 @@ int RunProgram(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (positional.size() != 1) {
-        err << "Usage: quorvel generate --output OUT.xls [--list FILE.json] [--template PATH] [--picture OUT.png]\n";
+        err << "Usage: quorvel generate --output OUT.xls|OUT.xlsx|OUT.pdf [--format xls|xlsx|pdf] [--list FILE.json]"
+               " [--template PATH] [--picture OUT.png]\n";
         return 2;
     }
     return runGenerate(parser, options, err);

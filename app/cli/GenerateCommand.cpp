@@ -2,21 +2,20 @@
 
 #include "generate/GiftSheet.h"
 #include "generate/SheetPicture.h"
+#include "generate/WorkbookExport.h"
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/Files.h"
+#include "platform/RegularFile.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <optional>
 
 namespace quorvel {
 
 namespace {
+
+// A list file of ours is a few kilobytes; this bounds what a wrong file can cost.
+constexpr qint64 kMaxListFile = qint64(64) * 1024 * 1024;
 
 void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& lists)
 {
@@ -24,24 +23,19 @@ void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& l
         LoadGiftList(lists, store);
         return;
     }
-    QFile file(options.listPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw UserFacingError(QStringLiteral("Cannot read %1: %2").arg(options.listPath, file.errorString()));
-    const GiftLists parsed = GiftListsFromJson(file.readAll());
+    QByteArray json;
+    if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
+        throw UserFacingError(problem);
+    const GiftLists parsed = GiftListsFromJson(json);
     for (GiftCategory category : kGiftCategories)
         lists.replaceEntries(category, parsed[CategoryIndex(category)]);
 }
 
-// A name beside the target, so the finished file can be renamed into place.
-QString partialPath(const QString& target)
+// An output that exists must be a regular file (or a link to one): refused before any work.
+void checkReplaceable(const QString& path)
 {
-    const QFileInfo info(target);
-    for (int i = 0;; ++i) {
-        const QString candidate = info.absoluteDir().filePath(
-            QStringLiteral(".%1.%2.part.xls").arg(info.fileName()).arg(i));
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
+    if (const QString problem = NotRegularFileProblem(path); !problem.isEmpty())
+        throw UserFacingError(problem);
 }
 
 void quitQuietly(std::unique_ptr<SpreadsheetApp>& app)
@@ -55,21 +49,41 @@ void quitQuietly(std::unique_ptr<SpreadsheetApp>& app)
     app.reset();
 }
 
+// The format the options ask for; nullopt after telling why none fits.
+std::optional<WorkbookFormat> chosenFormat(const GenerateOptions& options, QTextStream& err)
+{
+    if (!options.format.isEmpty()) {
+        const auto named = FormatFromName(options.format);
+        if (!named)
+            err << "Unknown format \"" << options.format << "\": use --format xls, xlsx or pdf.\n";
+        return named;
+    }
+    const auto byExtension = FormatFromPath(options.outputPath);
+    if (!byExtension)
+        err << "Cannot tell the format of " << options.outputPath
+            << " from its extension: name it .xls, .xlsx or .pdf, or add --format xls|xlsx|pdf.\n";
+    return byExtension;
+}
+
 } // namespace
 
 int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreadsheets, Clipboard& clipboard,
-                    SettingsStore& store, QTextStream& err)
+                    SettingsStore& store, QTextStream& err, FileService& files)
 {
     if (options.outputPath.isEmpty()) {
-        err << "generate needs --output OUT.xls\n";
+        err << "generate needs --output OUT.xls, OUT.xlsx or OUT.pdf\n";
         return 2;
     }
     const QString templatePath =
         options.templatePath.isEmpty() ? JoinPath(ProgramFolder(), QStringLiteral("xmas.xlt")) : options.templatePath;
-    const QString partial = partialPath(options.outputPath);
+    const std::optional<WorkbookFormat> format = chosenFormat(options, err);
+    if (!format)
+        return 2;
     std::unique_ptr<SpreadsheetApp> app;
-    std::unique_ptr<SpreadsheetApp> second;
     try {
+        checkReplaceable(options.outputPath);
+        if (!options.picturePath.isEmpty())
+            checkReplaceable(options.picturePath);
         GiftList lists;
         readLists(options, store, lists);
         app = spreadsheets.createInstance();
@@ -79,23 +93,20 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
         GiftSheet(*app, printArea).FillGiftSheet(lists);
         app->selectRange(QStringLiteral("B6"));
         app->sheet(1).select();
-        workbook.saveAs(partial);
+        // The picture first: when it cannot be made, the old output stays. Each file is written
+        // beside its target and renamed into place, so a run stopped at any moment leaves the old
+        // file or the new one whole.
+        if (!options.picturePath.isEmpty()
+            && !SaveSheetPicture(workbook, clipboard, options.picturePath, files))
+            throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
+        const QStringList losses = workbook.exportAs(options.outputPath, *format);
         workbook.close();
         quitQuietly(app);
-        if (!options.picturePath.isEmpty()) {
-            second = OpenWorkbookInNewInstance(spreadsheets, partial);
-            if (!SaveSheetPicture(second->workbook(second->workbookCount()), clipboard, options.picturePath))
-                throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
-            quitQuietly(second);
-        }
-        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(options.outputPath).constData()) != 0)
-            throw UserFacingError(QStringLiteral("Cannot write %1: %2")
-                                      .arg(options.outputPath, QString::fromLocal8Bit(std::strerror(errno))));
+        if (!losses.isEmpty())
+            err << "Warning: " << LossesWarning(options.outputPath, losses) << "\n";
         return 0;
     } catch (...) {
         quitQuietly(app);
-        quitQuietly(second);
-        DeleteFileQuietly(partial);
         err << "Cannot generate " << options.outputPath << ": " << DescribeFailure(std::current_exception()) << "\n";
         return 1;
     }

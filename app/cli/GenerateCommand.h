@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/FileService.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
@@ -14,11 +15,14 @@ struct GenerateOptions {
     QString outputPath;   // the workbook to write
     QString templatePath; // empty: xmas.xlt in the program folder
     QString picturePath;  // empty: no picture
+    QString format;       // xls, xlsx or pdf; empty: the output's extension decides
 };
 
-// quorvel generate: the steps of a generation run without windows. On any failure: a message,
-// a non-zero exit, and no new output file (an existing one stays as it was).
+// quorvel generate: the steps of a generation run without windows, writing the workbook as
+// .xls, .xlsx or PDF. On any failure: a message, a non-zero exit, and no new output file (an
+// existing one stays as it was). The picture is written through files; what an .xlsx cannot
+// carry over is listed as a warning.
 int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreadsheets, Clipboard& clipboard,
-                    SettingsStore& store, QTextStream& err);
+                    SettingsStore& store, QTextStream& err, FileService& files = SystemFiles());
 
 } // namespace quorvel

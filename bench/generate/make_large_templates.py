@@ -1,7 +1,8 @@
 """Writes templates under 10 MB that ask for as much work as they can:
 wide.xlt       18 columns of the greatest width and a cell in row 1,901 (a picture of a thousand megapixels)
 hidden.xlt     a used range of 65,536 x 256 cells, every column hidden and every row of no height
-cells.xlt      as many text and number cells as fit in about 9 MB, drawn at their normal size
+cells.xlt      as many text and number cells as fit in about 9 MB (a picture too tall to draw)
+largest.xlt    near the largest picture drawn: 20 columns half the greatest width, 100 rows of text
 Usage: make_large_templates.py FOLDER"""
 import os
 import sys
@@ -46,3 +47,12 @@ for row in range(rows):
         else:
             sheet.write(row, column, "text %d" % (row % 500))
 save(book, "cells.xlt")
+
+book = xlwt.Workbook()
+sheet = book.add_sheet("Xmas")
+for column in range(20):
+    sheet.col(column).width = 32767
+for row in range(100):
+    for column in range(20):
+        sheet.write(row, column, "Present number %d for person %d" % (column, row))
+save(book, "largest.xlt")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The whole `quorvel generate` process for 88 entries against python3-xlwt writing the same cells:
-# median wall time of each over many runs, their ratio (target: at most 1.5), and quorvel's peak memory.
+# median wall time of each over many runs, their ratio (target: at most 1.5), quorvel's peak memory,
+# and the same run writing PDF and .xlsx (PDF target: at most twice the .xls run).
 # Usage: bench/generate/run.sh [build-dir] [runs]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,10 +27,15 @@ median_ms() { # command...
 
 quorvel=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls")
 picture=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls" --picture "$work/out.png")
+pdf=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.pdf")
+xlsx=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xlsx")
 xlwt=$(median_ms /usr/bin/python3 "$here/xlwt_same_cells.py" "$work/lists.json" "$work/xlwt.xls")
 peak=$(/usr/bin/time -f %M "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls" --picture "$work/out.png" 2>&1 >/dev/null | tail -1)
 echo "quorvel generate, 88 entries:            $quorvel ms (median of $runs)"
 echo "quorvel generate with --picture:         $picture ms"
+echo "quorvel generate --output out.pdf:       $pdf ms"
+echo "quorvel generate --output out.xlsx:      $xlsx ms"
+awk -v p="$pdf" -v q="$quorvel" 'BEGIN {printf "ratio PDF / .xls run:                    %.2f (target at most 2)\n", p / q}'
 echo "python3-xlwt, the same 440 cells:        $xlwt ms"
 awk -v q="$quorvel" -v x="$xlwt" 'BEGIN {printf "ratio quorvel / xlwt:                    %.2f (target at most 1.5)\n", q / x}'
 echo "peak memory of quorvel generate --picture: $((peak / 1024)) MB (target under 80 MB)"

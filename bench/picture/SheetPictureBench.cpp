@@ -1,7 +1,6 @@
 // How long the picture of a full gift sheet takes: our template with 22 entries in each of its
 // four blocks (88 in all), and a layout of the same shape drawn on its own.
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
+#include "bench/support/FullTemplate.h"
 #include "workbook/Model.h"
 #include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
@@ -11,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace quorvel::workbook;
+using quorvel::bench::FullTemplate;
 
 namespace {
 
@@ -79,33 +79,6 @@ void BM_RenderFullGiftSheet(benchmark::State& state)
 }
 BENCHMARK(BM_RenderFullGiftSheet)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
-// The template's entry rows 3-24 filled as the generation fills them, keeping each cell's format.
-std::unique_ptr<Workbook> FullTemplate()
-{
-    std::unique_ptr<Workbook> book = ReadWorkbookStream(ReadCompoundFile(QStringLiteral(QUORVEL_TEMPLATE)).workbook);
-    Sheet& sheet = *book->sheets.back();
-    const auto put = [&](int row, int column, Cell cell) {
-        if (const Cell* old = sheet.cell(row, column))
-            cell.format = old->format;
-        sheet.cells[Sheet::key(row, column)] = cell;
-    };
-    const double costs[] = {89, 54.5, 1250.5, 42, 65, 29.99};
-    for (int block = 0; block < 4; ++block) {
-        for (int entry = 0; entry < 22; ++entry) {
-            const int row = 2 + entry;
-            const int first = block * 5;
-            const QString n = QString::number(entry + 1);
-            const auto text = [&](const QString& t) { return Cell{Cell::Type::Text, 0, 15, book->strings.add(t), 0}; };
-            put(row, first + 0, text("Person " + n));
-            put(row, first + 1, text("gardening, homemade crafts"));
-            put(row, first + 2, text("Ryka Walking Shoes"));
-            put(row, first + 3, Cell{Cell::Type::Number, 0, 15, 0, costs[entry % 6]});
-            put(row, first + 4, text("person" + n + "@example.com"));
-        }
-    }
-    return book;
-}
-
 void BM_UsedRangePictureOfFullTemplate(benchmark::State& state)
 {
     const std::unique_ptr<Workbook> book = FullTemplate();
@@ -116,6 +89,20 @@ void BM_UsedRangePictureOfFullTemplate(benchmark::State& state)
     }
 }
 BENCHMARK(BM_UsedRangePictureOfFullTemplate)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
+
+// The longest texts a cell holds in every field of all 88 entries: a cell shows a few dozen
+// characters, so only those are laid out and drawn.
+void BM_UsedRangePictureOfLongestTexts(benchmark::State& state)
+{
+    const QString longest = QStringLiteral("gardening, homemade crafts and walking shoes ").repeated(1000).left(32767);
+    const std::unique_ptr<Workbook> book = FullTemplate([&](int, int) { return longest; });
+    const QLocale locale(QLocale::English, QLocale::UnitedStates);
+    for (auto _ : state) {
+        QImage image = RenderUsedRange(*book, *book->sheets.back(), locale);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_UsedRangePictureOfLongestTexts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 } // namespace
 

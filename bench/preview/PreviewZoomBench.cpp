@@ -1,8 +1,10 @@
-// How long one zoom step on a picture of the full gift sheet takes.
+// How long one zoom step on the picture of the full gift sheet takes.
 #include "preview/Form2.h"
-#include "preview/PictureScaling.h"
+#include "bench/support/FullTemplate.h"
 #include "preview/PreviewViewport.h"
+#include "preview/ZoomedPicture.h"
 #include "tests/support/TestDoubles.h"
+#include "workbook/picture/UsedRangePicture.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -15,62 +17,64 @@ namespace {
 
 using namespace quorvel;
 
-// A picture the size of the filled sheet's (1897 x 693): four coloured column blocks, rows of text.
-QImage SheetPicture()
+// The filled template (88 entries) as the generation hands it over: its picture and drawing.
+const std::shared_ptr<const ScalablePicture>& Drawing()
 {
-    QImage picture(1897, 693, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    const QColor bands[] = {QColor(0x8b, 0x1e, 0x2e), QColor(0x1e, 0x5b, 0x3a), QColor(0x1f, 0x3a, 0x68),
-                            QColor(0x8a, 0x62, 0x12)};
-    const int blockWidth = 1897 / 4;
-    for (int block = 0; block < 4; ++block) {
-        const int left = block * blockWidth;
-        painter.fillRect(left, 0, blockWidth, 36, bands[block]);
-        for (int row = 0; row < 25; ++row) {
-            const int top = 36 + row * 26;
-            for (int column = 0; column < 5; ++column) {
-                const QRect cell(left + column * blockWidth / 5, top, blockWidth / 5, 26);
-                painter.setPen(QColor(0xa0, 0xa0, 0xa0));
-                painter.drawRect(cell);
-                painter.setPen(Qt::black);
-                painter.drawText(cell.adjusted(3, 0, 0, 0), Qt::AlignVCenter, QStringLiteral("Gift %1").arg(row));
-            }
-        }
-    }
-    return picture;
+    static const std::shared_ptr<const ScalablePicture> drawing = [] {
+        const std::unique_ptr<workbook::Workbook> book = bench::FullTemplate();
+        return workbook::DrawUsedRange(*book, *book->sheets.back(), QLocale(QLocale::English, QLocale::UnitedStates));
+    }();
+    return drawing;
 }
 
 const QImage& Picture()
 {
-    static const QImage picture = SheetPicture();
+    static const QImage picture = [] {
+        QImage image(Drawing()->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Drawing()->paint(painter);
+        return image;
+    }();
     return picture;
 }
 
-// The step itself: the arithmetic and the scaled draw from the reference copy of what the
-// viewport shows (the picture at 0, 0 after a step).
+// The step itself: the arithmetic and the picture drawn afresh for what the viewport shows
+// (the picture at 0, 0 after a step) on a screen of the given pixel ratio. Enlarged, the filled
+// template (88 entries) is drawn again from its cells; reduced, it is scaled down smoothly.
 void BM_ZoomStepDraw(benchmark::State& state)
 {
     const float zoom = static_cast<float>(state.range(0)) / 100.0f;
+    const qreal ratio = static_cast<qreal>(state.range(1));
     PreviewViewport viewport;
     viewport.LoadPicture(Picture().width(), Picture().height());
     viewport.Activate();
-    QImage shown(PreviewViewport::kViewportInnerWidth, PreviewViewport::kViewportInnerHeight, QImage::Format_RGB32);
+    QImage shown(QSize(PreviewViewport::kViewportInnerWidth, PreviewViewport::kViewportInnerHeight) * ratio,
+                 QImage::Format_RGB32);
+    shown.setDevicePixelRatio(ratio);
     for (auto _ : state) {
         viewport.SetZoom(zoom);
         if (viewport.TakeRedrawRequest()) {
+            ZoomedPicture zoomed; // nothing kept from an earlier step
+            zoomed.setSource(Picture(), Drawing());
+            zoomed.setSizes(QSize(viewport.sourceWidth(), viewport.sourceHeight()),
+                            QSize(viewport.zoomWidth(), viewport.zoomHeight()));
             QPainter painter(&shown);
-            painter.fillRect(shown.rect(), Qt::white);
+            painter.fillRect(QRect(0, 0, PreviewViewport::kViewportInnerWidth, PreviewViewport::kViewportInnerHeight),
+                             Qt::white);
             painter.translate(viewport.pictureLeft() + PreviewViewport::kBoxFrame,
                               viewport.pictureTop() + PreviewViewport::kBoxFrame);
-            PaintScaledPicture(painter, Picture(), QSize(viewport.sourceWidth(), viewport.sourceHeight()),
-                               QSize(viewport.zoomWidth(), viewport.zoomHeight()));
+            zoomed.paint(painter, QRect(0, 0, PreviewViewport::kViewportInnerWidth, PreviewViewport::kViewportInnerHeight),
+                         ratio);
         }
         benchmark::DoNotOptimize(shown.constBits());
     }
     state.counters["width"] = viewport.zoomWidth();
 }
-BENCHMARK(BM_ZoomStepDraw)->Arg(25)->Arg(100)->Arg(125)->Arg(175)->Arg(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomStepDraw)
+    ->ArgsProduct({{25, 75, 100, 125, 200}, {1, 2}})
+    ->ArgNames({"zoom%", "ratio"})
+    ->Unit(benchmark::kMillisecond);
 
 class NoMainWindow final : public MainWindowPort {
 public:
@@ -86,7 +90,7 @@ void BM_Form2ZoomClick(benchmark::State& state)
     test::FakePlatform fakes;
     NoMainWindow mainWindow;
     Form2 form(fakes.platform(), mainWindow, PreviewExit{[] {}, [] {}});
-    form.setPicture(Picture());
+    form.setPicture(Picture(), Drawing());
     form.showWindow();
     if (!QTest::qWaitForWindowExposed(&form)) {
         state.SkipWithError("the window was never shown");

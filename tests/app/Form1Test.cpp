@@ -5,6 +5,7 @@
 #include "tests/support/TestFolders.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
+#include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
 #include "resources/QuorvelResources.h"
@@ -85,6 +86,16 @@ protected:
     QComboBox* combo() { return child<QComboBox>(QStringLiteral("Combo1")); }
 
     void click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    // Keys go to whatever has the focus in the active window, as a person's do.
+    void pressKeys(const QKeySequence& keys)
+    {
+        form().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &form();
+        QTest::keySequence(target, keys);
+    }
+    void undoKey() { pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z)); }
+    void redoKey(const QKeySequence& keys) { pressKeys(keys); }
     void type(int field, const QString& text)
     {
         QLineEdit* target = box(field);
@@ -203,7 +214,8 @@ TEST_F(MainWindow, StartsWithFamilyShownEmptyAndTheSpreadsheetChecked)
 TEST_F(MainWindow, HasTheFixedSizeAndFiveColumnsInEveryList)
 {
     start();
-    EXPECT_EQ(form().size(), QSize(536, 497));
+    // The designed 536 × 497 and the totals line under the lists.
+    EXPECT_EQ(form().size(), QSize(536, 519));
     EXPECT_EQ(form().minimumSize(), form().maximumSize());
     EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(child<QGroupBox>(QStringLiteral("Frame5"))->title(), QStringLiteral("Gift Entry"));
@@ -221,6 +233,37 @@ TEST_F(MainWindow, HasTheFixedSizeAndFiveColumnsInEveryList)
         EXPECT_EQ(widths, (QList<int>{133, 167, 167, 100, 167}));
         // The columns are wider than the list, which scrolls sideways.
         EXPECT_GT(view->header()->length(), view->viewport()->width());
+    }
+}
+
+TEST_F(MainWindow, EveryDesignedControlKeepsItsPlaceAndSize)
+{
+    start();
+    const QList<std::pair<const char*, QRect>> onWindow = {
+        {"PushButton1", TwipsRect(120, 120, 7800, 405)}, {"PushButton5", TwipsRect(120, 630, 3840, 405)},
+        {"PushButton6", TwipsRect(4080, 630, 3840, 405)}, {"Frame5", TwipsRect(120, 1095, 7800, 3645)},
+        {"ListView1", TwipsRect(120, 4860, 7800, 2490)}, {"ListView2", TwipsRect(120, 4845, 7800, 2490)},
+        {"ListView3", TwipsRect(120, 4845, 7800, 2490)}, {"ListView4", TwipsRect(120, 4845, 7800, 2490)}};
+    const QList<std::pair<const char*, QRect>> onFrame = {
+        {"Label19", TwipsRect(100, 285, 780, 255)},     {"Label22", TwipsRect(100, 765, 780, 255)},
+        {"Label5", TwipsRect(100, 1245, 780, 255)},     {"Label24", TwipsRect(100, 1725, 780, 255)},
+        {"Label1", TwipsRect(100, 2205, 780, 255)},     {"Label3", TwipsRect(100, 2685, 780, 255)},
+        {"txtName", TwipsRect(1020, 240, 6600, 330)},   {"txtLikes", TwipsRect(1020, 720, 6600, 330)},
+        {"txtPresent", TwipsRect(1020, 1200, 6600, 330)}, {"intCost", TwipsRect(1020, 1680, 6600, 330)},
+        {"txtEmail", TwipsRect(1020, 2160, 6600, 330)}, {"Combo1", TwipsRect(1020, 2640, 6600, 345)},
+        {"PushButton4", TwipsRect(240, 3090, 3495, 405)}, {"PushButton3", TwipsRect(3870, 3090, 3735, 405)}};
+    auto* frame = child<QGroupBox>(QStringLiteral("Frame5"));
+    for (const auto& [name, rect] : onWindow) {
+        auto* control = form().findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->parentWidget(), &form()) << name;
+        EXPECT_EQ(control->geometry(), rect) << name;
+    }
+    for (const auto& [name, rect] : onFrame) {
+        auto* control = frame->findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->parentWidget(), frame) << name;
+        EXPECT_EQ(control->geometry(), rect) << name;
     }
 }
 
@@ -273,6 +316,43 @@ TEST_F(MainWindow, TabOrderRunsThroughTheBoxesTheListAndTheButtons)
                                   "PushButton1", "PushButton4", "PushButton3", "PushButton5", "PushButton6"}));
 }
 
+TEST_F(MainWindow, TypingRightAfterTheStartGoesIntoTheNameBox)
+{
+    const std::vector<GiftEntry> stored{{"Mom", "", "", "$89", ""}};
+    platform.settings.write(kSettingsApplication, kSettingsSection, StorageKey(GiftCategory::Family),
+                            EncodeGiftEntries(stored));
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    EXPECT_EQ(QApplication::focusWidget(), box(0));
+    // Keys go wherever the focus is, as a person's typing does.
+    QTest::keyClicks(nullptr, QStringLiteral("Aunt May"));
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entryFields().Name, QStringLiteral("Aunt May"));
+    EXPECT_EQ(lists().entries(GiftCategory::Family), stored);
+    EXPECT_EQ(rows(listView(1)), QStringList{"Mom"});
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, EntryBoxesTakeTextsOfAnyLength)
+{
+    const QString longText(40000, QLatin1Char('x'));
+    start();
+    lists().append(GiftEntry{"Long", longText, "", "", ""});
+    // A pasted text arrives whole.
+    box(2)->setFocus();
+    box(2)->insert(longText);
+    EXPECT_EQ(box(2)->text().size(), longText.size());
+    EXPECT_EQ(lists().entryFields().Present.size(), longText.size());
+    // A stored long field shown and edited keeps every character.
+    clickRow(listView(1), 0);
+    EXPECT_EQ(box(1)->text(), longText);
+    box(1)->setFocus();
+    box(1)->end(false);
+    QTest::keyClicks(box(1), QStringLiteral("y"));
+    click(button(4));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).at(0).Likes, longText + QLatin1Char('y'));
+}
+
 TEST_F(MainWindow, StartsWithTheStoredListsAndTheStartUpScreenBeforeTheWindow)
 {
     platform.settings.write(kSettingsApplication, kSettingsSection, QStringLiteral("Inventory List"),
@@ -280,7 +360,7 @@ TEST_F(MainWindow, StartsWithTheStoredListsAndTheStartUpScreenBeforeTheWindow)
     folder.writeSplashPicture(QStringLiteral("holly.png"), QSize(200, 100));
     test::SteppingClock clock(0.5);
     Platform services{platform.settings, platform.messages, platform.dialogs, clock,
-                      platform.random,   platform.clipboard, platform.desktop};
+                      platform.random,   platform.clipboard, platform.desktop, platform.printing};
     GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
     FakeGeneration generation;
     SkinFramework skin;
@@ -452,6 +532,7 @@ TEST_F(MainWindow, ClearResetAnsweredYesEmptiesTheListOnDisplay)
     EXPECT_EQ(platform.messages.shown[0].text, QStringLiteral("Would you like to clear gift list?"));
     EXPECT_EQ(platform.messages.shown[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(platform.messages.shown[0].icon, MessageIcon::None);
+    EXPECT_EQ(platform.messages.shown[0].defaultButton, MessageAnswer::No) << "Enter alone never clears";
     EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
     EXPECT_EQ(listView(1)->topLevelItemCount(), 2);
     EXPECT_EQ(boxTexts(), QStringList(5, QString()));
@@ -745,7 +826,8 @@ TEST_F(MainWindow, AltKeysReachEveryButtonTheTypeAndTheBoxesWithoutClashing)
         EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << pushButton->text().toStdString();
         captions << QString(pushButton->text()).remove(QLatin1Char('&'));
     }
-    for (QLabel* label : form().findChildren<QLabel*>()) {
+    // The labels of the entry boxes; the totals line under the lists is no caption.
+    for (QLabel* label : child<QGroupBox>(QStringLiteral("Frame5"))->findChildren<QLabel*>()) {
         const QKeySequence key = QKeySequence::mnemonic(label->text());
         ASSERT_FALSE(key.isEmpty()) << label->objectName().toStdString();
         EXPECT_TRUE(keys.insert(key[0].toCombined()).second) << label->text().toStdString();
@@ -803,6 +885,9 @@ TEST_F(MainWindow, TheFocusedControlHasAFrameTwoPixelsWideInThePlainAndTheSkinne
         fill(GiftCategory::Family, 3);
         start();
         QApplication::setActiveWindow(&form());
+        // The window opens with the focus on the name; each control starts without it here.
+        if (QWidget* focused = QApplication::focusWidget())
+            focused->clearFocus();
         for (QWidget* control : {static_cast<QWidget*>(box(0)), static_cast<QWidget*>(box(4)),
                                  static_cast<QWidget*>(combo()), static_cast<QWidget*>(listView(1)),
                                  static_cast<QWidget*>(button(1)), static_cast<QWidget*>(button(3)),
@@ -831,6 +916,92 @@ TEST_F(MainWindow, ACellWhoseTextIsCutShowsTheWholeTextAsATooltip)
     };
     EXPECT_EQ(tooltipAt(0), QString()) << "a name that fits has no tooltip";
     EXPECT_EQ(tooltipAt(1), longLikes);
+}
+
+// ---- Undo and redo ----------------------------------------------------------------------------
+
+TEST_F(MainWindow, UndoAndRedoKeysTakeBackEveryChangeToTheLists)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("tea"));
+    click(button(4));
+    typeEntry(QStringLiteral("Ann"), QStringLiteral("books"));
+    click(button(4));
+    click(button(6));
+    clickRow(listView(1), 1);
+    click(button(3));
+    ASSERT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Mom", "Dad"})) << "the delete";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "both samples in one step";
+    undoKey();
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"}) << "the update";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "the addition";
+    undoKey();
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "nothing more to undo";
+
+    redoKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"tea"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1), 1), QStringList{"books"});
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Ann", "Dad"}));
+    EXPECT_EQ(lists().entries(GiftCategory::Family).size(), 2u);
+}
+
+TEST_F(MainWindow, UndoingAClearAfterTheQuestionShowsTheListAgain)
+{
+    start();
+    choose(QStringLiteral("Friends"));
+    fill(GiftCategory::Friends, 3);
+    platform.messages.answers.push_back(MessageAnswer::Yes);
+    click(button(5));
+    ASSERT_EQ(listView(3)->topLevelItemCount(), 0);
+    choose(QStringLiteral("Relatives"));
+    type(0, QStringLiteral("Half typed"));
+    button(1)->setFocus();
+
+    undoKey();
+    EXPECT_EQ(rows(listView(3)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_EQ(visibleList(), listView(3)) << "undoing shows the category that changed";
+    EXPECT_EQ(combo()->currentText(), QStringLiteral("Friends"));
+    EXPECT_EQ(lists().currentCategory(), GiftCategory::Friends);
+    EXPECT_EQ(box(0)->text(), QStringLiteral("Half typed")) << "undo leaves the boxes alone";
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(listView(3)->topLevelItemCount(), 0);
+}
+
+TEST_F(MainWindow, TheDeleteKeyOnASelectedRowDeletesItUndoably)
+{
+    start();
+    fill(GiftCategory::Family, 3);
+    clickRow(listView(1), 1);
+    ASSERT_EQ(QApplication::focusWidget(), listView(1));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"}));
+    pressKeys(QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 3"})) << "no row selected, nothing deleted";
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 2", "Person 3"}));
+    EXPECT_TRUE(platform.messages.shown.empty());
+}
+
+TEST_F(MainWindow, UndoInAnEntryBoxTakesBackOnlyItsTyping)
+{
+    start();
+    typeEntry(QStringLiteral("Ann"));
+    click(button(4));
+    type(1, QStringLiteral("tea"));
+    // More presses than there is typing to take back: the box keeps the key all the same.
+    for (int press = 0; press < 4; ++press)
+        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(box(1)->text(), QString());
+    EXPECT_EQ(lists().entryFields().Likes, QString()) << "the model follows the box";
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "the list keeps its change";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ public:
     void setPointer(Pointer) override {}
     void hideWindow() override {}
     void showWindow() override {}
-    void setPicture(const QImage&) override {}
+    void setPicture(const QImage&, std::shared_ptr<const ScalablePicture>) override {}
     void setExcelFile(const QString& path) override { mPath = path; }
     QString excelFile() const override { return mPath; }
 

@@ -72,6 +72,25 @@ TEST(CommandLine, BadImportChangesNothing)
     EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json"))), GiftListsFromJson(kLists));
 }
 
+TEST(CommandLine, ListsWithALoneSurrogateAreRefusedByImportAndGenerate)
+{
+    CliRunner cli;
+    writeFile(cli.path("good.json"), kLists);
+    ASSERT_EQ(cli.run({"import-list", cli.path("good.json")}).exitCode, 0);
+    writeFile(cli.path("half.json"), R"({"Friends": [{"Name": "Ann", "Present": "\ud83c"}]})");
+
+    const auto imported = cli.run({"import-list", cli.path("half.json")});
+    EXPECT_NE(imported.exitCode, 0);
+    EXPECT_TRUE(imported.err.contains(R"("Present" of the entry 1 of "Friends")")) << imported.err.toStdString();
+    ASSERT_EQ(cli.run({"export-list", cli.path("out.json")}).exitCode, 0);
+    EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json"))), GiftListsFromJson(kLists));
+
+    const auto generated = cli.run({"generate", "--list", cli.path("half.json"), "--output", cli.path("out.xls")});
+    EXPECT_EQ(generated.exitCode, 1);
+    EXPECT_TRUE(generated.err.contains(R"("Present" of the entry 1 of "Friends")")) << generated.err.toStdString();
+    EXPECT_FALSE(QFile::exists(cli.path("out.xls")));
+}
+
 TEST(CommandLine, UnwritableTargetsAreReported)
 {
     CliRunner cli;

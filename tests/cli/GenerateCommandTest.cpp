@@ -1,4 +1,5 @@
 #include "app/cli/GenerateCommand.h"
+#include "tests/support/FailingFileService.h"
 #include "tests/support/RecordingSpreadsheet.h"
 #include "tests/support/TestDoubles.h"
 
@@ -29,15 +30,16 @@ struct GenerateFixture : ::testing::Test {
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write(R"({"Friends": [{"Name": "Ann", "Cost": "$5"}]})");
     }
-    int generate(const QString& output, const QString& picture = {}, const QString& listPath = "list.json")
+    int generate(const QString& output, const QString& picture = {}, const QString& listPath = "list.json",
+                 FileService& files = SystemFiles())
     {
         GenerateOptions options{listPath.isEmpty() ? QString() : dir.filePath(listPath), output,
                                 dir.filePath("xmas.xlt"), picture};
-        const int code = GenerateCommand(options, spreadsheet, clipboard, store, errStream);
+        const int code = GenerateCommand(options, spreadsheet, clipboard, store, errStream, files);
         errStream.flush();
         return code;
     }
-    QStringList leftovers() const { return QDir(dir.path()).entryList({"*.part.xls"}, QDir::Files | QDir::Hidden); }
+    QStringList leftovers() const { return QDir(dir.path()).entryList({"*.part*"}, QDir::Files | QDir::Hidden); }
 };
 
 } // namespace
@@ -102,4 +104,63 @@ TEST_F(GenerateFixture, BadListOrEmptySheetPictureIsRefused)
     EXPECT_TRUE(err.contains("row 1"));
     EXPECT_FALSE(QFile::exists(dir.filePath("out.xls")));
     EXPECT_EQ(GenerateCommand({}, spreadsheet, clipboard, store, errStream), 2);
+}
+
+TEST_F(GenerateFixture, AnUnknownExtensionIsRefusedBeforeAnythingIsWritten)
+{
+    for (const char* output : {"out.txt", "out", "out.xlsm"}) {
+        SCOPED_TRACE(output);
+        err.clear();
+        spreadsheet.calls.clear();
+        EXPECT_EQ(generate(dir.filePath(output)), 2);
+        EXPECT_TRUE(err.contains("Cannot tell the format of")) << err.toStdString();
+        EXPECT_TRUE(err.contains("--format")) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(dir.filePath(output)));
+        EXPECT_TRUE(spreadsheet.calls.isEmpty());
+    }
+    GenerateOptions options{dir.filePath("list.json"), dir.filePath("out.xls"), dir.filePath("xmas.xlt"), {}, "docx"};
+    EXPECT_EQ(GenerateCommand(options, spreadsheet, clipboard, store, errStream), 2);
+    errStream.flush();
+    EXPECT_TRUE(err.contains("Unknown format \"docx\"")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.xls")));
+}
+
+TEST_F(GenerateFixture, AFormatTheSpreadsheetCannotWriteIsToldAndLeavesNothing)
+{
+    // The recording spreadsheet has no PDF export: the failure is told and no part file stays.
+    EXPECT_EQ(generate(dir.filePath("out.pdf")), 1);
+    EXPECT_TRUE(err.contains("cannot write pdf files")) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.pdf")));
+    EXPECT_TRUE(QDir(dir.path()).entryList({"*.part*"}, QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_EQ(spreadsheet.instancesAlive, 0);
+}
+
+// The picture goes to a disk that fills up part way: the old picture and the old workbook stay
+// whole, the run fails with a message, nothing is left beside them.
+TEST_F(GenerateFixture, FullDiskWhileWritingThePictureKeepsTheOldFiles)
+{
+    QFile oldPicture(dir.filePath("out.png"));
+    ASSERT_TRUE(oldPicture.open(QIODevice::WriteOnly));
+    oldPicture.write("old picture");
+    oldPicture.close();
+    QFile oldBook(dir.filePath("out.xls"));
+    ASSERT_TRUE(oldBook.open(QIODevice::WriteOnly));
+    oldBook.write("old workbook");
+    oldBook.close();
+    for (qint64 room : {0, 10, 100}) {
+        SCOPED_TRACE(room);
+        test::FailingFileService files;
+        files.fillDiskAfter(room);
+        err.clear();
+        EXPECT_EQ(generate(dir.filePath("out.xls"), dir.filePath("out.png"), "list.json", files), 1);
+        EXPECT_TRUE(err.contains("out.png")) << err.toStdString();
+        ASSERT_TRUE(oldPicture.open(QIODevice::ReadOnly));
+        EXPECT_EQ(oldPicture.readAll(), "old picture");
+        oldPicture.close();
+        ASSERT_TRUE(oldBook.open(QIODevice::ReadOnly));
+        EXPECT_EQ(oldBook.readAll(), "old workbook");
+        oldBook.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{"list.json", "out.png", "out.xls", "xmas.xlt"}));
+    }
 }

@@ -28,11 +28,16 @@ struct FakeMainWindow final : MainWindowPort {
 };
 
 struct FakePreview final : PreviewPort {
-    void setPicture(const QImage& p) override { picture = p; }
+    void setPicture(const QImage& p, std::shared_ptr<const ScalablePicture> d) override
+    {
+        picture = p;
+        drawing = std::move(d);
+    }
     void setExcelFile(const QString& path) override { file = path; }
     QString excelFile() const override { return file; }
     void showWindow() override { shown = true; }
     QImage picture;
+    std::shared_ptr<const ScalablePicture> drawing;
     QString file;
     bool shown = false;
 };

@@ -89,13 +89,45 @@ TEST_F(RunFixture, WholeRunHandsPictureAndWorkbookToPreview)
     EXPECT_EQ(calls.mid(afterFill), tail);
 }
 
+// A drawing of a given size that draws nothing.
+struct BlankDrawing final : ScalablePicture {
+    explicit BlankDrawing(QSize size) : mSize(size) {}
+    QSize size() const override { return mSize; }
+    void paint(QPainter&, const QRect&) const override {}
+    QSize mSize;
+};
+
+TEST_F(RunFixture, TheDrawingOfThePictureGoesToThePreviewWithIt)
+{
+    spreadsheet.drawing = std::make_shared<BlankDrawing>(QSize(40, 20));
+    run->GenerateReport0();
+    EXPECT_EQ(preview.picture.size(), QSize(40, 20));
+    EXPECT_EQ(preview.drawing, spreadsheet.drawing);
+    EXPECT_FALSE(pictureLeft()) << "the picture file is still handed over and deleted";
+}
+
+TEST_F(RunFixture, ADrawingThatIsNotOfThePictureStaysBehind)
+{
+    spreadsheet.drawing = std::make_shared<BlankDrawing>(QSize(41, 20));
+    run->GenerateReport0();
+    EXPECT_EQ(preview.picture.size(), QSize(40, 20));
+    EXPECT_EQ(preview.drawing, nullptr);
+
+    // Nor does one left on the clipboard by an earlier copy stand in for this run's.
+    spreadsheet.drawing.reset();
+    fake.clipboard.setDrawing(std::make_shared<BlankDrawing>(QSize(40, 20)));
+    preview.drawing.reset();
+    run->GenerateReport0();
+    EXPECT_EQ(preview.drawing, nullptr);
+}
+
 TEST_F(RunFixture, DigitsOfOneNameAreSeededFromTheClockAndDiffer)
 {
     // A real clock at full resolution: eight seeds a few nanoseconds apart.
     SystemClock clock;
     Platform platform = fake.platform();
     Platform withClock{platform.settings, platform.messages, platform.dialogs, clock, platform.random,
-                       platform.clipboard, platform.desktop};
+                       platform.clipboard, platform.desktop, platform.printing};
     for (int i = 0; i < 5; ++i) {
         GenerationRun realClockRun(spreadsheet, withClock, lists, mainWindow, preview,
                                    GenerationPaths{program.filePath("xmas.xlt"), temp.path()});
@@ -133,7 +165,7 @@ TEST_F(RunFixture, ExistingNameIsDrawnAgain)
     random.draws = &draws;
     Platform platform = fake.platform();
     Platform counted{platform.settings, platform.messages, platform.dialogs, platform.clock, random,
-                     platform.clipboard, platform.desktop};
+                     platform.clipboard, platform.desktop, platform.printing};
     GenerationRun again(spreadsheet, counted, lists, mainWindow, preview,
                         GenerationPaths{program.filePath("xmas.xlt"), temp.path()});
     again.GenerateReport0();
@@ -151,7 +183,7 @@ TEST_F(RunFixture, GivingUpOnNamesLeavesTheTakenFileAlone)
     } fixed;
     Platform platform = fake.platform();
     Platform stuck{platform.settings, platform.messages, platform.dialogs, platform.clock, fixed,
-                   platform.clipboard, platform.desktop};
+                   platform.clipboard, platform.desktop, platform.printing};
     QFile theirs(temp.filePath("vormel55555555.xls"));
     ASSERT_TRUE(theirs.open(QIODevice::WriteOnly));
     theirs.write("not ours");

@@ -37,3 +37,27 @@ TEST(GiftListJson, RefusesMalformedInput)
         EXPECT_TRUE(error.description().contains("at most 22")) << error.description().toStdString();
     }
 }
+
+TEST(GiftListJson, RefusesTextThatIsNotValidUtf16NamingWhereItStands)
+{
+    struct Case {
+        const char* json;
+        const char* where;
+    };
+    const Case cases[] = {
+        {R"({"Friends": [{"Name": "Ann"}, {"Name": "Bo", "Likes": "tea \ud83c"}]})", R"("Likes" of the entry 2 of "Friends")"},
+        {R"({"Family": [{"Name": "\udc00x"}]})", R"("Name" of the entry 1 of "Family")"},
+        {R"({"Knowable people": [{"Email": "\udf84\ud83c"}]})", R"("Email" of the entry 1 of "Knowable people")"},
+    };
+    for (const Case& c : cases) {
+        try {
+            GiftListsFromJson(c.json);
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const UserFacingError& error) {
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.where))) << error.description().toStdString();
+            EXPECT_TRUE(error.description().contains("not valid text")) << error.description().toStdString();
+        }
+    }
+    const GiftLists tree = GiftListsFromJson(R"({"Family": [{"Name": "\ud83c\udf84 tree"}]})");
+    EXPECT_EQ(tree[0].at(0).Name, QString::fromUtf8("\xf0\x9f\x8e\x84 tree")) << "a whole pair is one character";
+}

@@ -21,7 +21,7 @@ namespace {
 using LibreOfficeAndEmbeddedEngine = OfficeFixture;
 
 // Full lists with every kind of cost a user types: amounts, plain numbers, grouped numbers,
-// percentages, words and nothing.
+// percentages, words and nothing; some likes run over two lines.
 void fillFullLists(GiftList& lists)
 {
     const QStringList costs{QStringLiteral("$%1.50"), QStringLiteral("%1"), QStringLiteral("1,2%1"),
@@ -30,7 +30,8 @@ void fillFullLists(GiftList& lists)
         std::vector<GiftEntry> entries;
         for (int i = 1; i <= GiftList::kMaxEntries; ++i) {
             const QString cost = costs[(i + CategoryIndex(category)) % costs.size()];
-            entries.push_back(GiftEntry{QStringLiteral("Person %1").arg(i), QStringLiteral("books, music"),
+            const QString likes = i % 4 == 0 ? QStringLiteral("books\nmusic") : QStringLiteral("books, music");
+            entries.push_back(GiftEntry{QStringLiteral("Person %1").arg(i), likes,
                                         QStringLiteral("Present %1").arg(i), cost.isEmpty() ? cost : cost.arg(10 + i),
                                         i % 3 == 0 ? QString() : QStringLiteral("p%1@example.com").arg(i)});
         }

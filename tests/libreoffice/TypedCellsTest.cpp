@@ -1,5 +1,6 @@
 #include "OfficeFixture.h"
 
+#include "generate/GiftSheet.h"
 #include "workbook/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
@@ -39,6 +40,7 @@ protected:
 
 using LibreOfficeTypedCells = TypedCellsFixture;
 using LibreOfficeFormulas = TypedCellsFixture;
+using LibreOfficeWrapping = TypedCellsFixture;
 
 TEST_F(LibreOfficeFormulas, FunctionsTakeTheirArgumentsSeparatedByCommas)
 {
@@ -81,6 +83,35 @@ TEST_F(LibreOfficeFormulas, TextResultsAreSavedAsText)
     EXPECT_EQ(cell("D5")[QStringLiteral("value")].toString(), QStringLiteral("Mom"));
     EXPECT_EQ(cell("I3")[QStringLiteral("type")].toString(), QStringLiteral("text"));
     EXPECT_EQ(cell("I3")[QStringLiteral("value")].toString(), QStringLiteral("Mom"));
+}
+
+TEST_F(LibreOfficeWrapping, WrapIsWhatWrapTextSaysEvenWithLineBreaks)
+{
+    const QJsonObject cells = cellsAfter([](SpreadsheetApp& app) {
+        QString printArea;
+        GiftSheet sheet(app, printArea);
+        sheet.WriteCell(QStringLiteral("$B3:$B3"), QStringLiteral("books\nmusic"), true, false);
+        sheet.WriteCell(QStringLiteral("$C3:$C3"), QStringLiteral("a scarf"), true, false);
+        sheet.WriteCell(QStringLiteral("$B4:$B4"), QStringLiteral("tea\r\ncoffee"), true, false);
+        sheet.WriteCell(QStringLiteral("$A27:$C27"), QStringLiteral("a note\nover two lines"), true, true);
+        sheet.WriteCell(QStringLiteral("$A28:$A28"), QStringLiteral("wrapped on request"), true, true);
+    });
+    EXPECT_EQ(cells[QStringLiteral("B3")].toObject()[QStringLiteral("value")].toString(), QStringLiteral("books\nmusic"));
+    ASSERT_FALSE(mWrap.isEmpty());
+    // WrapText on a range wraps every cell of it.
+    const QStringList wrapped{QStringLiteral("A27"), QStringLiteral("B27"), QStringLiteral("C27"), QStringLiteral("A28")};
+    for (const QString& name : mWrap.keys())
+        EXPECT_EQ(mWrap[name].toBool(), wrapped.contains(name)) << name.toStdString();
+
+    // LibreOffice and the embedded engine read the file back whole.
+    workbook::EmbeddedSpreadsheetProvider engine(mClipboard);
+    for (SpreadsheetProvider* provider : {static_cast<SpreadsheetProvider*>(mProvider.get()),
+                                          static_cast<SpreadsheetProvider*>(&engine)}) {
+        std::unique_ptr<SpreadsheetApp> reader = provider->createInstance();
+        reader->openWorkbook(scratch(QStringLiteral("typed.xls")));
+        EXPECT_EQ(reader->activeSheet().usedRangeRowCount(), 28);
+        reader->quit();
+    }
 }
 
 TEST_F(LibreOfficeTypedCells, ATextLongerThanACellHoldsIsRefusedLikeTheEmbeddedEngineDoes)

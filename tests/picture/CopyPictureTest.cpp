@@ -15,6 +15,8 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 using namespace quorvel;
@@ -93,6 +95,26 @@ TEST_F(CopyPicture, PutsThePictureOfTheUsedRangeOnTheProgramsClipboard)
     EXPECT_EQ(layout.rowCount(), 25);
     const SheetGeometry geometry(layout);
     EXPECT_EQ(picture.size(), QSize(geometry.pictureWidth(), geometry.pictureHeight()));
+    second->quit();
+}
+
+TEST_F(CopyPicture, PutsTheDrawingOfThatPictureBesideIt)
+{
+    GiftList lists;
+    FillAllLists(lists);
+    const QString path = GenerateWorkbook(lists);
+    std::unique_ptr<SpreadsheetApp> second = OpenWorkbookInNewInstance(provider, path);
+    second->workbook(second->workbookCount()).activeSheet().copyUsedRangePicture();
+    const QImage picture = clipboard.image();
+    const std::shared_ptr<const ScalablePicture> drawing = clipboard.drawing();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_EQ(drawing->size(), picture.size());
+    QImage drawn(drawing->size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    QPainter painter(&drawn);
+    drawing->paint(painter);
+    painter.end();
+    EXPECT_EQ(drawn, picture.convertToFormat(QImage::Format_RGB32));
     second->quit();
 }
 

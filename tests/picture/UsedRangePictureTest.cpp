@@ -261,13 +261,13 @@ TEST(UsedRangePicture, PictureIsBoundedByItsArea)
     const auto book = bounds::Corners(1900, 17, 65535, 0);
     const QString refusal = bounds::Refusal(*book);
     EXPECT_TRUE(refusal.contains("The used range of sheet \"Wide\" is too large for a picture")) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains("40 million")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("32 million")) << refusal.toStdString();
 
     SheetLayout large(1901, 18, 1799, 17);
     EXPECT_THROW(RenderSheetPicture(large), quorvel::UserFacingError);
     // Just under the bound still draws.
-    SheetLayout fits(1900, 10, 1000, 2);
-    EXPECT_EQ(RenderSheetPicture(fits).size(), QSize(10'001, 3'801));
+    SheetLayout fits(1500, 10, 1000, 2);
+    EXPECT_EQ(RenderSheetPicture(fits).size(), QSize(10'001, 3'001));
 }
 
 // Hidden columns and rows of no height make a picture of a few pixels from a used range of

@@ -9,6 +9,8 @@
 #include <QSysInfo>
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -281,6 +283,27 @@ TEST(SettingsStore, OneProgramAtATimeClaimsTheStore)
     }
     QtSettingsStore afterwards;
     EXPECT_TRUE(afterwards.claimExclusiveUse(kSettingsApplication));
+}
+
+TEST(SettingsStore, ACommandWaitsForAnotherCommandButNotForAWindow)
+{
+    const ScopedConfigFolder config;
+    {
+        QtSettingsStore window;
+        ASSERT_TRUE(window.claimExclusiveUse(kSettingsApplication, StoreUse::Window));
+        QtSettingsStore import;
+        EXPECT_FALSE(import.claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    }
+    auto first = std::make_unique<QtSettingsStore>();
+    ASSERT_TRUE(first->claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    // Longer than a window's refusal takes: the second command must still get the store.
+    std::thread finishFirst([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2600));
+        first.reset();
+    });
+    QtSettingsStore second;
+    EXPECT_TRUE(second.claimExclusiveUse(kSettingsApplication, StoreUse::Command));
+    finishFirst.join();
 }
 
 TEST(SettingsStore, ClaimLeftByACrashedProgramIsTakenOver)

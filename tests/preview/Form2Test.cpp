@@ -5,6 +5,7 @@
 #include "preview/PictureBox.h"
 #include "resources/QuorvelResources.h"
 #include "tests/support/FocusProbe.h"
+#include "tests/support/TestFolders.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QAccessible>
@@ -12,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QGroupBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -79,7 +81,7 @@ protected:
     // The generation run's hand-over.
     void HandOver(const QImage& picture)
     {
-        Form().setPicture(picture);
+        Form().setPicture(picture, nullptr);
         Form().setExcelFile(temporaryWorkbook);
         Form().showWindow();
         mainWindow.hideWindow();
@@ -146,7 +148,7 @@ TEST_F(Form2Test, LaysTheWindowOut)
 TEST_F(Form2Test, TheHandOverShowsThePictureAtZoomOneOnceShown)
 {
     const QImage picture = BlockPicture(900, 1200);
-    Form().setPicture(picture);
+    Form().setPicture(picture, nullptr);
     EXPECT_TRUE(Form().viewport().initPending());
     HandOver(picture);
 
@@ -575,6 +577,38 @@ TEST_F(Form2Test, OnANarrowScreenTheButtonsNarrowInProportionAndStayApart)
         previous = button;
     }
     EXPECT_TRUE(Child<QWidget>("Frame1")->rect().contains(Child<QWidget>("PushButton2")->geometry()));
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+TEST_F(Form2Test, CtrlPAndThePicturesMenuOpenThePrintDialogOnTheSheetsPaper)
+{
+    HandOver(BlockPicture(300, 200));
+    Form().setExcelFile(test::SourceDir() + QStringLiteral("/resources/xmas.xlt"));
+    Key(Picture1(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(fakes.printing.shown, 1);
+    EXPECT_EQ(fakes.printing.layoutShown.orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(fakes.messages.shown.empty()) << fakes.messages.texts().join(' ').toStdString();
+
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(20, 20), Picture1()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(Picture1(), &request);
+    auto* menu = Form().findChild<QMenu*>(QStringLiteral("PictureMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Print\u2026"));
+    menu->actions()[0]->trigger();
+    menu->hide();
+    EXPECT_EQ(fakes.printing.shown, 2);
+}
+
+TEST_F(Form2Test, PrintingAWorkbookThatCannotBeReadIsAWarningWithoutADialog)
+{
+    HandOver(BlockPicture(300, 200)); // the fixture's workbook holds a few bytes only
+    Key(Picture1(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(fakes.printing.shown, 0);
+    ASSERT_EQ(fakes.messages.shown.size(), 1u);
+    EXPECT_EQ(fakes.messages.shown[0].icon, MessageIcon::Warning);
 }
 
 } // namespace

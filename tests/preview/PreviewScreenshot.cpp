@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     quorvel::test::FakePlatform fakes;
     NoMainWindow mainWindow;
     quorvel::Form2 form(fakes.platform(), mainWindow, quorvel::PreviewExit{[] {}, [] {}});
-    form.setPicture(picture);
+    form.setPicture(picture, nullptr);
     form.setExcelFile(output.filePath(QStringLiteral("none.xls")));
     form.showWindow();
     QTest::qWait(200);

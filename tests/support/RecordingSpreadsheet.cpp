@@ -61,6 +61,8 @@ public:
     {
         mOwner.record(QStringLiteral("copyPicture"));
         mOwner.clipboard().setImage(mOwner.picture);
+        if (mOwner.drawing)
+            mOwner.clipboard().setDrawing(mOwner.drawing);
     }
 
 private:

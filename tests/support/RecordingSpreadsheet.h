@@ -30,6 +30,8 @@ public:
     bool installed = true;    // createInstance works
     int lastUsedRow = 25;     // UsedRange ends here
     QImage picture = QImage(40, 20, QImage::Format_RGB32);
+    // Put on the clipboard beside the picture when set, as a metafile would be.
+    std::shared_ptr<const ScalablePicture> drawing;
 
     QStringList calls;
     int instancesCreated = 0;

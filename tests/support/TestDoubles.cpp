@@ -1,5 +1,7 @@
 #include "TestDoubles.h"
 
+#include <QPrinter>
+
 namespace quorvel::test {
 
 namespace {
@@ -27,9 +29,9 @@ bool MemorySettingsStore::writeValues(const QString& application, const QString&
 }
 
 MessageAnswer FakeMessageBoxes::show(const QString& text, const QString& title, MessageButtons buttons,
-                                     MessageIcon icon)
+                                     MessageIcon icon, MessageAnswer defaultButton)
 {
-    shown.push_back({text, title, buttons, icon});
+    shown.push_back({text, title, buttons, icon, defaultButton});
     if (buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
     if (answers.empty())
@@ -47,15 +49,32 @@ QStringList FakeMessageBoxes::texts() const
     return result;
 }
 
-QString FakeFileDialogs::askSaveFileName(const QString& title, const QString& filter, const QString& /*fileName*/)
+QString FakeFileDialogs::askSaveFileName(const QString& title, const QString& filter, const QString& /*fileName*/,
+                                        QString* selectedFilter)
 {
     titles.append(title);
     filters.append(filter);
+    if (selectedFilter) {
+        *selectedFilter = chosenFilters.empty() ? filter.section(QStringLiteral(";;"), 0, 0) : chosenFilters.front();
+        if (!chosenFilters.empty())
+            chosenFilters.pop_front();
+    }
     if (answers.empty())
         return {};
     const QString answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+bool FakePrintDialogs::askPrint(QPrinter& printer)
+{
+    ++shown;
+    layoutShown = printer.pageLayout();
+    if (pdfPath.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    return true;
 }
 
 } // namespace quorvel::test

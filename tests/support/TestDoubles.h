@@ -2,6 +2,8 @@
 
 #include "platform/Platform.h"
 
+#include <QPageLayout>
+
 #include <QMap>
 #include <QStringList>
 
@@ -19,7 +21,7 @@ public:
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return error; }
     QStringList takeNotices() override { return std::exchange(notices, {}); }
-    bool claimExclusiveUse(const QString&) override { return !usedElsewhere; }
+    bool claimExclusiveUse(const QString&, StoreUse) override { return !usedElsewhere; }
 
     QMap<QString, QString> values; // "application/section/key"
     bool refuseWrites = false;
@@ -37,8 +39,11 @@ public:
         QString title;
         MessageButtons buttons;
         MessageIcon icon;
+        MessageAnswer defaultButton;
     };
-    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon) override;
+    using MessageBoxes::show;
+    MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
+                       MessageAnswer defaultButton) override;
 
     QStringList texts() const;
     std::vector<Shown> shown;
@@ -48,11 +53,24 @@ public:
 // Answers the save dialog from a queue (cancel when empty) and records the requests.
 class FakeFileDialogs final : public FileDialogs {
 public:
-    QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName) override;
+    QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
+                            QString* selectedFilter = nullptr) override;
 
     std::deque<QString> answers;
+    // The filter chosen with each answer; without one, the first filter offered.
+    std::deque<QString> chosenFilters;
     QStringList titles;
     QStringList filters;
+};
+
+// Answers the print dialog: prints into a PDF file when `pdfPath` is set, else declines.
+class FakePrintDialogs final : public PrintDialogs {
+public:
+    bool askPrint(QPrinter& printer) override;
+
+    QString pdfPath;
+    int shown = 0;
+    QPageLayout layoutShown; // the paper and orientation the dialog opened with
 };
 
 // A clock the test moves by hand.
@@ -79,7 +97,7 @@ public:
 // All doubles together.
 class FakePlatform {
 public:
-    FakePlatform() : mPlatform{settings, messages, dialogs, clock, random, clipboard, desktop} {}
+    FakePlatform() : mPlatform{settings, messages, dialogs, clock, random, clipboard, desktop, printing} {}
     Platform& platform() { return mPlatform; }
 
     MemorySettingsStore settings;
@@ -89,6 +107,7 @@ public:
     StdRandomSource random;
     PrivateClipboard clipboard;
     FakeDesktopServices desktop;
+    FakePrintDialogs printing;
 
 private:
     Platform mPlatform;

@@ -5,9 +5,11 @@
 
 #include "workbook/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
+#include "tests/support/FailingFileService.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -129,6 +131,69 @@ TEST_F(WorkbookRefusalTest, FailedSaveLeavesNoFileBehind)
     book.saveAs(target);
     EXPECT_TRUE(read(target).startsWith("\xD0\xCF\x11\xE0"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xls"});
+}
+
+// A disk that fills at any point of the save, or a failing flush or rename: the save fails with
+// a message naming the file, the old workbook stays whole and nothing is left beside it.
+TEST_F(WorkbookRefusalTest, FullDiskLeavesTheOldWorkbookWhole)
+{
+    const QString target = write("gifts.xls", "old contents");
+    const qint64 size = [&] {
+        auto app = provider.createInstance();
+        app->openWorkbook(test::Templates().xlwt).saveAs(folder.filePath("whole.xls"));
+        return QFileInfo(folder.filePath("whole.xls")).size();
+    }();
+    QFile::remove(folder.filePath("whole.xls"));
+    struct Fault {
+        const char* what;
+        std::function<void(test::FailingFileService&)> set;
+    };
+    const Fault faults[] = {
+        {"no space at all", [](auto& f) { f.fillDiskAfter(0); }},
+        {"one block", [](auto& f) { f.fillDiskAfter(4096); }},
+        {"all but one byte", [&](auto& f) { f.fillDiskAfter(size - 1); }},
+        {"short write", [](auto& f) { f.shortWriteAt = 1; f.failWriteAt = 2; }},
+        {"flush", [](auto& f) { f.failFsyncAt = 1; f.error = EIO; }},
+        {"rename", [](auto& f) { f.failRenameAt = 1; f.error = EXDEV; }},
+        {"create", [](auto& f) { f.failCreateAt = 1; f.error = EDQUOT; }},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        test::FailingFileService files;
+        fault.set(files);
+        EmbeddedSpreadsheetProvider failing(clipboard, files);
+        auto app = failing.createInstance();
+        SpreadsheetWorkbook& book = app->openWorkbook(test::Templates().xlwt);
+        try {
+            book.saveAs(target);
+            ADD_FAILURE() << "saved on a failing disk";
+        } catch (const SpreadsheetError& e) {
+            EXPECT_TRUE(e.description().contains(target)) << e.description().toStdString();
+        }
+        EXPECT_EQ(read(target), "old contents");
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gifts.xls"});
+    }
+    test::FailingFileService roomy;
+    roomy.fillDiskAfter(size);
+    EmbeddedSpreadsheetProvider enough(clipboard, roomy);
+    enough.createInstance()->openWorkbook(test::Templates().xlwt).saveAs(target);
+    EXPECT_EQ(QFileInfo(target).size(), size) << "exactly enough room is enough";
+}
+
+// libgsf builds the compound file in memory: it never leaves a save-file of its own anywhere.
+TEST_F(WorkbookRefusalTest, SavingLeavesNothingOutsideTheTargetFolder)
+{
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    QDir(folder.path()).mkdir("out");
+    auto app = provider.createInstance();
+    SpreadsheetWorkbook& book = app->openWorkbook(test::Templates().xlwt);
+    const QString longest = folder.filePath("out/" + QString(251, QLatin1Char('w')) + ".xls");
+    book.saveAs(longest);
+    EXPECT_THROW(book.saveAs(folder.filePath("out/" + QString(252, QLatin1Char('w')) + ".xls")), SpreadsheetError);
+    QDir::setCurrent(before);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(folder.filePath("out")).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 } // namespace

@@ -32,6 +32,16 @@ constexpr Substitute kSubstitutes[] = {
 };
 
 const QString kLastResort = QStringLiteral("Liberation Sans");
+// Emoji come in colour from this font; the general fallback would pick a plain outline font
+// that happens to hold a few of them. Other scripts (Chinese, Japanese, Korean, ...) are found by
+// the general fallback (fonts-noto-cjk).
+const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
+
+bool HasEmojiFont()
+{
+    static const bool installed = QFontDatabase::hasFamily(kEmojiFamily);
+    return installed;
+}
 
 QString ResolveFamily(const QString& workbookFamily)
 {
@@ -85,6 +95,8 @@ QFont ScreenFont(const CellFont& font)
 {
     InstallSubstitutions();
     QFont f(ScreenFontFamily(font.family));
+    if (HasEmojiFont())
+        f.setFamilies({ScreenFontFamily(font.family), kEmojiFamily});
     f.setPixelSize(PointsToPixels(font.pointSize));
     f.setBold(font.bold);
     f.setItalic(font.italic);

@@ -40,6 +40,28 @@ SheetGeometry::SheetGeometry(const SheetLayout& layout)
     }
 }
 
+namespace {
+int SpanAt(const std::vector<int>& starts, int at)
+{
+    // One more start than there are spans: the last is the far edge.
+    const int spans = int(starts.size()) - 1;
+    if (spans <= 0)
+        return -1;
+    const auto it = std::upper_bound(starts.begin(), starts.end(), at);
+    return std::clamp(int(it - starts.begin()) - 1, 0, spans - 1);
+}
+} // namespace
+
+int SheetGeometry::rowAt(int y) const
+{
+    return SpanAt(mTops, y);
+}
+
+int SheetGeometry::columnAt(int x) const
+{
+    return SpanAt(mLefts, x);
+}
+
 bool SheetGeometry::isCovered(int row, int column) const
 {
     const int m = mergeAt(row, column);

@@ -18,6 +18,9 @@ public:
     int rowTop(int row) const { return mTops[row]; }
     int pictureWidth() const { return mLefts.back() + 1; }
     int pictureHeight() const { return mTops.back() + 1; }
+    // The row or column whose span holds the pixel, clamped to the layout (-1 when it has none).
+    int rowAt(int y) const;
+    int columnAt(int x) const;
 
     // Index into merges() of the merged area holding the cell, or -1.
     int mergeAt(int row, int column) const { return mMergeOf[std::size_t(row) * mColumns + column]; }

@@ -1,5 +1,7 @@
 #include "TextPlacement.h"
 
+#include "VisibleText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -74,18 +76,44 @@ QString NarrowNumber(const LayoutCell& cell, int room, StyleFonts& fonts)
     return QString(std::max(1, room / hash), QLatin1Char('#'));
 }
 
+// Left and right mean the cell's sides, also for right-to-left text.
 int HorizontalFlag(HorizontalAlignment align, const CellStyle& style)
 {
     if (style.horizontal == HorizontalAlignment::Justify)
         return Qt::AlignJustify;
     switch (align) {
     case HorizontalAlignment::Right:
-        return Qt::AlignRight;
+        return Qt::AlignRight | Qt::AlignAbsolute;
     case HorizontalAlignment::Center:
         return Qt::AlignHCenter;
     default:
-        return Qt::AlignLeft;
+        return Qt::AlignLeft | Qt::AlignAbsolute;
     }
+}
+
+// The widest a text can show: its cell and, when it spills, every free neighbour on the side
+// it spills to.
+int WidestReach(const SheetLayout& layout, const SheetGeometry& geometry, HorizontalAlignment align, bool spills,
+                CellRange span)
+{
+    const int row = span.firstRow;
+    if (spills) {
+        if (align != HorizontalAlignment::Right)
+            while (IsFree(layout, geometry, row, span.lastColumn + 1))
+                ++span.lastColumn;
+        if (align != HorizontalAlignment::Left)
+            while (IsFree(layout, geometry, row, span.firstColumn - 1))
+                --span.firstColumn;
+    }
+    return geometry.interior(span).width();
+}
+
+// The end of a cut text that stays in view: the one at the side the text is aligned to.
+TextEnd EndInView(HorizontalAlignment align, bool rightToLeft)
+{
+    if (align == HorizontalAlignment::Center)
+        return TextEnd::Middle;
+    return (align == HorizontalAlignment::Right) == rightToLeft ? TextEnd::Start : TextEnd::End;
 }
 
 // Text turned by 90 degrees or stacked letter under letter; it never spills. Turned a
@@ -154,7 +182,8 @@ HorizontalAlignment EffectiveAlignment(const LayoutCell& cell, const CellStyle& 
             return HorizontalAlignment::Right;
         if (cell.kind == Kind::Boolean || cell.kind == Kind::Error)
             return HorizontalAlignment::Center;
-        return HorizontalAlignment::Left;
+        // Text whose first strong character is right-to-left (Arabic, Hebrew) starts at the right.
+        return cell.text.isRightToLeft() ? HorizontalAlignment::Right : HorizontalAlignment::Left;
     case HorizontalAlignment::Justify:
     case HorizontalAlignment::Distributed:
         return HorizontalAlignment::Left;
@@ -195,6 +224,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 align = HorizontalAlignment::Center;
             }
             const QRect baseRect = geometry.interior(base);
+            int shift = 0; // moves a centred part of a long text to where the whole text puts it
             const int room = baseRect.width() - 2 * kTextPadding - style.indentPixels;
 
             if (style.rotation != 0 || style.stacked) {
@@ -205,9 +235,19 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 || style.horizontal == HorizontalAlignment::Distributed) {
                 p.text = cell.text;
                 p.flags |= Qt::TextWordWrap;
+                if (p.text.size() > kLongText && style.vertical == VerticalAlignment::Top)
+                    p.text = VisibleWrappedStart(p.text, fonts.metrics(cell.style), room, interior.height());
             } else {
                 p.text = cell.text;
                 p.text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+                if (p.text.size() > kLongText && !style.shrinkToFit) {
+                    const bool spills = !merged && cell.kind == Kind::Text && align != HorizontalAlignment::Fill;
+                    VisiblePart part = VisibleLine(p.text, fonts.font(cell.style),
+                                                   WidestReach(layout, geometry, align, spills, base),
+                                                   EndInView(align, p.text.isRightToLeft()));
+                    p.text = std::move(part.text);
+                    shift = part.shift;
+                }
                 const int width = fonts.textWidth(cell.style, p.text);
                 if (align == HorizontalAlignment::Fill) {
                     p.text = Repeated(p.text, std::max(1, width > 0 ? room / width : 1));
@@ -229,7 +269,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 textRect.setLeft(textRect.left() + style.indentPixels);
             else if (align == HorizontalAlignment::Right)
                 textRect.setRight(textRect.right() - style.indentPixels);
-            p.textRect = textRect;
+            p.textRect = textRect.translated(shift, 0);
             p.clip = geometry.interior(CellRange{area.firstRow, area.lastRow, p.span.firstColumn, p.span.lastColumn});
             placements.push_back(std::move(p));
         }

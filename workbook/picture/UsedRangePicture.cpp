@@ -172,11 +172,15 @@ private:
 
 SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
 {
-    const auto used = sheet.usedRange();
-    const int firstRow = used ? used->firstRow : 0;
-    const int lastRow = used ? used->lastRow : 0;
-    const int firstColumn = used ? used->firstColumn : 0;
-    const int lastColumn = used ? used->lastColumn : 0;
+    return LayoutSheetRange(book, sheet, sheet.usedRange().value_or(SheetRange{}), locale);
+}
+
+SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const SheetRange& range, const QLocale& locale)
+{
+    const int firstRow = range.firstRow;
+    const int lastRow = range.lastRow;
+    const int firstColumn = range.firstColumn;
+    const int lastColumn = range.lastColumn;
     const int rows = lastRow - firstRow + 1;
     const int columns = lastColumn - firstColumn + 1;
 
@@ -251,9 +255,14 @@ SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLoc
     return layout;
 }
 
+std::shared_ptr<const SheetDrawing> DrawUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
+{
+    return std::make_shared<const SheetDrawing>(LayoutUsedRange(book, sheet, locale));
+}
+
 QImage RenderUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
 {
-    return RenderSheetPicture(LayoutUsedRange(book, sheet, locale));
+    return RenderSheetPicture(*DrawUsedRange(book, sheet, locale));
 }
 
 } // namespace quorvel::workbook

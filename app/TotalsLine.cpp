@@ -1,0 +1,84 @@
+#include "TotalsLine.h"
+
+#include "giftlist/GiftTotals.h"
+
+#include <QMouseEvent>
+
+namespace quorvel {
+
+namespace {
+
+// The fuller lines may shrink to 8 pt; the briefest one down to 7 pt.
+constexpr int kSmallestFullerPointSize = 8;
+constexpr int kSmallestPointSize = 7;
+
+QString part(const QString& text, BudgetState state)
+{
+    const QString escaped = text.toHtmlEscaped();
+    if (state != BudgetState::Over)
+        return escaped;
+    return QStringLiteral("<span style=\"color:%1; font-weight:bold\">%2</span>")
+        .arg(QString::fromLatin1(TotalsLine::kOverBudgetColor), escaped);
+}
+
+} // namespace
+
+TotalsLine::TotalsLine(const GiftTotals& totals, QWidget* parent) : QLabel(parent), mTotals(totals)
+{
+    setObjectName(QStringLiteral("TotalsLine"));
+    setTextFormat(Qt::RichText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setAccessibleDescription(QStringLiteral("Totals of the gift list. Click or press Ctrl+B to set the budgets."));
+    connect(&totals, &GiftTotals::changed, this, &TotalsLine::showTotals);
+    showTotals();
+}
+
+QString TotalsLine::richText(TotalDetail detail, int pointSize) const
+{
+    return QStringLiteral("<span style=\"font-size:%1pt; font-weight:normal\">%2 \u00b7 %3</span>")
+        .arg(pointSize)
+        .arg(part(mTotals.shownText(detail), mTotals.shown().state()),
+             part(mTotals.allText(detail), mTotals.all().state()));
+}
+
+void TotalsLine::showTotals()
+{
+    // Long lines (two budgets, large sums) shrink, then leave out the counts, rather than lose
+    // their end.
+    const auto fits = [this](TotalDetail detail, int smallest) {
+        for (int pointSize = font().pointSize(); pointSize >= smallest; --pointSize) {
+            setText(richText(detail, pointSize));
+            if (sizeHint().width() <= width())
+                return true;
+        }
+        return false;
+    };
+    if (!fits(TotalDetail::Full, kSmallestFullerPointSize) && !fits(TotalDetail::Amounts, kSmallestFullerPointSize))
+        fits(TotalDetail::Brief, kSmallestPointSize);
+    // Screen readers read the name, not a label's text; the tool tip holds what may not fit.
+    const QString plain = mTotals.text();
+    setAccessibleName(plain);
+    setToolTip(plain);
+}
+
+void TotalsLine::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+void TotalsLine::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    showTotals();
+}
+
+void TotalsLine::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showTotals();
+}
+
+} // namespace quorvel

@@ -1,0 +1,116 @@
+#include "GiftTotals.h"
+
+#include "giftlist/GiftList.h"
+
+namespace quorvel {
+
+namespace {
+
+const QString kSeparator = QStringLiteral(" \u00b7 ");
+
+QString peopleText(int count)
+{
+    return count == 1 ? QStringLiteral("1 person") : QStringLiteral("%1 people").arg(count);
+}
+
+// " ($19.00 over)", " ($81.00 left)", " (nothing left)"; nothing without a budget.
+QString budgetState(const GroupTotal& total, const QLocale& locale)
+{
+    switch (total.state()) {
+    case BudgetState::Over:
+        return QStringLiteral(" (%1 over)").arg(FormatMoney(total.sum - *total.budget, locale));
+    case BudgetState::Under:
+        return QStringLiteral(" (%1 left)").arg(FormatMoney(*total.budget - total.sum, locale));
+    case BudgetState::Exact:
+        return QStringLiteral(" (nothing left)");
+    case BudgetState::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
+
+BudgetState GroupTotal::state() const
+{
+    if (!budget)
+        return BudgetState::None;
+    if (sum > *budget)
+        return BudgetState::Over;
+    return sum == *budget ? BudgetState::Exact : BudgetState::Under;
+}
+
+void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const QLocale& locale)
+{
+    for (const GiftEntry& entry : entries) {
+        ++total.people;
+        const std::optional<Cents> cost = ReadAmount(entry.Cost, locale);
+        Cents sum = 0;
+        if (cost && !__builtin_add_overflow(total.sum, *cost, &sum))
+            total.sum = sum;
+        else
+            ++total.withoutCost;
+    }
+}
+
+QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocale& locale, TotalDetail detail)
+{
+    QString text = name + QStringLiteral(": ");
+    if (detail == TotalDetail::Full)
+        text += peopleText(total.people) + QStringLiteral(", ");
+    text += FormatMoney(total.sum, locale);
+    if (total.budget && detail != TotalDetail::Brief)
+        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale);
+    text += budgetState(total, locale);
+    if (total.withoutCost > 0 && detail == TotalDetail::Full)
+        text += QStringLiteral(", %1 without a cost").arg(total.withoutCost);
+    return text;
+}
+
+GiftTotals::GiftTotals(const GiftList& lists, QObject* parent) : QObject(parent), mLists(lists)
+{
+    connect(&lists, &GiftList::listChanged, this, &GiftTotals::recount);
+    connect(&lists, &GiftList::currentCategoryChanged, this, &GiftTotals::recount);
+    recount();
+}
+
+void GiftTotals::setBudgets(const Budgets& budgets)
+{
+    mBudgets = budgets;
+    recount();
+}
+
+GiftCategory GiftTotals::shownCategory() const
+{
+    return mLists.currentCategory();
+}
+
+QString GiftTotals::shownText(TotalDetail detail) const
+{
+    return DescribeTotal(CategoryText(shownCategory()), mShown, mLists.locale(), detail);
+}
+
+QString GiftTotals::allText(TotalDetail detail) const
+{
+    return DescribeTotal(ScopeText(BudgetScope::All), mAll, mLists.locale(), detail);
+}
+
+QString GiftTotals::text() const
+{
+    return shownText() + kSeparator + allText();
+}
+
+void GiftTotals::recount()
+{
+    const QLocale& locale = mLists.locale();
+    mShown = GroupTotal{};
+    AddToTotal(mShown, mLists.entries(shownCategory()), locale);
+    mShown.budget = mBudgets.amount(ScopeOf(shownCategory()), locale);
+    mAll = GroupTotal{};
+    for (GiftCategory category : kGiftCategories)
+        AddToTotal(mAll, mLists.entries(category), locale);
+    mAll.budget = mBudgets.amount(BudgetScope::All, locale);
+    Q_EMIT changed();
+}
+
+} // namespace quorvel

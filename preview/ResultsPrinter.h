@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/MessageBoxes.h"
+#include "platform/PrintDialogs.h"
+
+#include <QString>
+
+namespace quorvel {
+
+// "Print…": the generated sheet on the printer the user picks in the system print dialog,
+// drawn as its page setup says (paper, orientation, margins, fitted to one page), in vector form.
+class ResultsPrinter {
+public:
+    ResultsPrinter(PrintDialogs& dialogs, MessageBoxes& messages) : mDialogs(dialogs), mMessages(messages) {}
+
+    // Prints the workbook at excelFile; a failure is shown as a warning.
+    void PrintResults(const QString& excelFile);
+
+private:
+    PrintDialogs& mDialogs;
+    MessageBoxes& mMessages;
+};
+
+} // namespace quorvel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "workbook/Model.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace quorvel::workbook {
+
+// Writes the workbook as an Office Open XML workbook (.xlsx) at path, through libxlsxwriter:
+// the sheets in order with their names and visibility, the active sheet and selection, cell
+// values, formulas with their results, formats, merged areas, column widths, row heights,
+// defined names and the page setup. `hasMacros`: the file the model came from holds a macro
+// project. Returns what the file could not carry over, one line each (empty when nothing was
+// left behind). Throws UserFacingError when the file cannot be written.
+QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool hasMacros = false);
+
+} // namespace quorvel::workbook
