@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 #include "workbook/CompoundFile.h"
 #include "workbook/formula/FormulaCompiler.h"
+#include "workbook/formula/FormulaEvaluator.h"
 #include "workbook/input/TypedInput.h"
 
 #include <com/sun/star/awt/Size.hpp>
@@ -660,7 +661,8 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
                 Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(text));
             break;
         case Kind::Error:
-            writeFormula(cell, QLatin1Char('=') + text.trimmed());
+            // The R1C1 parser with the Excel map reads "#N/A" as a name; the API grammar knows it.
+            cell->setFormula(ToOUString(QLatin1Char('=') + workbook::ErrorText(input.error)));
             break;
         case Kind::Number:
         case Kind::Boolean:

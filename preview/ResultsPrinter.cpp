@@ -1,6 +1,7 @@
 #include "ResultsPrinter.h"
 
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "workbook/EmbeddedSpreadsheet.h"
 #include "workbook/SheetPdf.h"
@@ -14,7 +15,9 @@ void ResultsPrinter::PrintResults(const QString& excelFile)
 {
     try {
         PrivateClipboard clipboard;
-        workbook::EmbeddedSpreadsheetApp app(clipboard);
+        SystemClock clock;
+        StdRandomSource random;
+        workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
         auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(excelFile));
         const std::vector<workbook::SheetPage> pages = workbook::ActiveSheetPages(book.model(), app.locale());
         if (pages.empty())

@@ -154,7 +154,9 @@ TEST(XlsxExport, OurTemplateLosesNothingWorthAWarning)
 TEST(XlsxExport, WhatTheWriterCannotCarryIsListed)
 {
     PrivateClipboard clipboard;
-    workbook::EmbeddedSpreadsheetApp app(clipboard);
+    SystemClock clock;
+    StdRandomSource random;
+    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
     auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(Templates().xmas));
     workbook::Sheet& sheet = *book.model().sheets.back();
     // An embedded chart and a comment (OBJ records of kinds 5 and 0x19 with the NOTE), a hyperlink.
@@ -178,7 +180,9 @@ TEST(XlsxExport, WhatTheWriterCannotCarryIsListed)
 TEST(XlsxExport, AnUnwritableTargetIsAClearFailureAndLeavesNoFile)
 {
     PrivateClipboard clipboard;
-    workbook::EmbeddedSpreadsheetApp app(clipboard);
+    SystemClock clock;
+    StdRandomSource random;
+    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
     SpreadsheetWorkbook& book = app.openWorkbook(Templates().xmas);
     const QString missing = ExportFolder() + QStringLiteral("/no such folder/gifts.xlsx");
     for (WorkbookFormat format : {WorkbookFormat::Xlsx, WorkbookFormat::Pdf}) {
