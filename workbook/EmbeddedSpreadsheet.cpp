@@ -8,6 +8,7 @@
 #include "workbook/PageSettings.h"
 #include "workbook/SheetEditing.h"
 #include "workbook/SheetPdf.h"
+#include "workbook/SumCurrency.h"
 #include "workbook/XlsxWriter.h"
 #include "workbook/numfmt/DateSerial.h"
 #include "workbook/picture/SheetPicture.h"
@@ -410,14 +411,16 @@ void EmbeddedSpreadsheetApp::recalculate(Workbook& book, bool volatileToo)
 {
     if (!volatileToo) {
         RecalculateWorkbook(book);
-        return;
+    } else {
+        const QDateTime now = mClock.localNow();
+        mRandom.seed(mClock.secondsSinceMidnight());
+        VolatileInputs volatiles;
+        volatiles.now = DateToSerial(now.date(), book.dateMode1904).value_or(0) + now.time().msecsSinceStartOfDay() / 86400000.0;
+        volatiles.random = [this] { return mRandom.next(); };
+        RecalculateWorkbook(book, &volatiles);
     }
-    const QDateTime now = mClock.localNow();
-    mRandom.seed(mClock.secondsSinceMidnight());
-    VolatileInputs volatiles;
-    volatiles.now = DateToSerial(now.date(), book.dateMode1904).value_or(0) + now.time().msecsSinceStartOfDay() / 86400000.0;
-    volatiles.random = [this] { return mRandom.next(); };
-    RecalculateWorkbook(book, &volatiles);
+    // Sums know their results now, so they can tell which numbers they add.
+    GiveSumsTheirCurrency(book, mLocale);
 }
 
 void EmbeddedSpreadsheetApp::checkRunning() const

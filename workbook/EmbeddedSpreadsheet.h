@@ -136,6 +136,7 @@ public:
     const QLocale& locale() const { return mLocale; }
     // Brings every formula up to date, the volatile ones (NOW, TODAY, RAND) from the clock and
     // the random generator; with volatile false they keep the values they were saved with.
+    // Sums in dollars of costs in the locale's currency then show that currency.
     void recalculate(Workbook& book, bool volatileToo);
     // Throws SpreadsheetError once the application has quit.
     void checkRunning() const;

@@ -3,6 +3,8 @@ add_library(quorvel_workbook_pure STATIC
   ${CMAKE_CURRENT_LIST_DIR}/CellValue.h
   ${CMAKE_CURRENT_LIST_DIR}/input/TypedInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/input/TypedInput.h
+  ${CMAKE_CURRENT_LIST_DIR}/input/CurrencyFollowing.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/input/CurrencyFollowing.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaCompiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaCompiler.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaDecompiler.cpp
@@ -17,6 +19,8 @@ add_library(quorvel_workbook_pure STATIC
   ${CMAKE_CURRENT_LIST_DIR}/formula/FunctionTable.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/Recalculation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/Recalculation.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/SummedCells.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/SummedCells.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenDecoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenDecoder.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/TokenReader.h

@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "workbook/formula/FormulaCompiler.h"
+#include "workbook/input/CurrencyFollowing.h"
 #include "workbook/input/TypedInput.h"
 
 #include <algorithm>
@@ -103,21 +104,6 @@ bool formatShows(const QString& code, QChar wanted)
     return false;
 }
 
-// A cell formatted in dollars (as the template's costs are) shows an amount in the currency it
-// was typed in, and a plain amount in the locale's own; where the locale's currency is the dollar
-// the cell keeps its format. Empty: keep the cell's format.
-QString currencyFollowingTyping(const QString& cellCode, const TypedInput& input, const QLocale& locale)
-{
-    const QString symbol = locale.currencySymbol(QLocale::CurrencySymbol);
-    if (symbol == QLatin1String("$") || !formatShows(cellCode, QLatin1Char('$')))
-        return {};
-    if (input.formatCode.isEmpty())
-        return CurrencyFormat(locale, cellCode.contains(QLatin1Char('.')));
-    if (input.formatCode.contains(symbol))
-        return input.formatCode;
-    return {};
-}
-
 } // namespace
 
 void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QString& text, const QLocale& locale,
@@ -159,9 +145,7 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
     // A cell formatted General takes the number format the typing implies.
     if ((input.kind == TypedInput::Kind::Number || input.kind == TypedInput::Kind::Formula) && !input.formatCode.isEmpty()
         && isGeneral(book, cellFormat.numberFormat())) {
-        CellFormat changed = book.cellFormat(cell.format);
-        changed.setNumberFormat(book.findOrAddNumberFormat(input.formatCode));
-        cell.format = changedFormat(book, changed, kUsedNumberFormat);
+        SetCellNumberFormat(book, cell, input.formatCode);
     }
     // The apostrophe mark stays with the cell, as the application keeps it; other typing clears it.
     if (book.cellFormat(cell.format).quotePrefix() != input.quotePrefix) {
@@ -177,10 +161,8 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
         const QString cellCode = formatCode(book, book.cellFormat(cell.format).numberFormat());
         if (input.formatCode.isEmpty() && formatShows(cellCode, QLatin1Char('%')))
             cell.number = PercentEntry(input.number);
-        if (const QString currency = currencyFollowingTyping(cellCode, input, locale); !currency.isEmpty()) {
-            CellFormat changed = book.cellFormat(cell.format);
-            changed.setNumberFormat(book.findOrAddNumberFormat(currency));
-            cell.format = changedFormat(book, changed, kUsedNumberFormat);
+        if (const QString currency = CurrencyFollowingTyping(cellCode, input, locale); !currency.isEmpty()) {
+            SetCellNumberFormat(book, cell, currency);
         }
         break;
     }
@@ -205,6 +187,13 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
         break;
     }
     }
+}
+
+void SetCellNumberFormat(Workbook& book, Cell& cell, const QString& code)
+{
+    CellFormat changed = book.cellFormat(cell.format);
+    changed.setNumberFormat(book.findOrAddNumberFormat(code));
+    cell.format = changedFormat(book, changed, kUsedNumberFormat);
 }
 
 void MergeCells(Sheet& sheet, const SheetRange& range)

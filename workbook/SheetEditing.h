@@ -18,6 +18,9 @@ namespace quorvel::workbook {
 void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QString& text, const QLocale& locale,
                   const QDate& today = QDate());
 
+// Gives the cell the number format, changing nothing else of its format; formats are shared.
+void SetCellNumberFormat(Workbook& book, Cell& cell, const QString& code);
+
 // Merges the range the way the application's Merge does: a single cell stays as it is; areas
 // it overlaps are taken into it; the top-left value is kept and the other cells are emptied.
 void MergeCells(Sheet& sheet, const SheetRange& range);
