@@ -15,8 +15,8 @@ namespace quorvel::test {
 namespace {
 
 // Comma-separated, quoted with ", UTF-8, from line 1, column 1 Standard, language en-US (1033),
-// quoted fields read like the others, special numbers detected; tokens 9 to 12 only concern
-// export; the last evaluates formulas, as typing one does.
+// quoted fields read like the others, special numbers detected, spaces kept (11), formulas
+// evaluated as typing one does (13); tokens 9, 10 and 12 only concern export.
 const QString kUsInputDetection =
     QStringLiteral("Text - txt - csv (StarCalc):44,34,76,1,1/1,1033,false,true,false,false,false,,true");
 
