@@ -5,6 +5,7 @@
 #include "app/shared/SkinFramework.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
+#include "platform/EndRequests.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "platform/Platform.h"
@@ -54,6 +55,7 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     // the closing steps of the other windows; Qt's own quit would close them all first.
     QApplication::setQuitOnLastWindowClosed(false);
     initQuorvelResources();
+    EndRequests endRequests; // before the store is claimed, so a claimed store is never left by a signal
     RealPlatform services;
     Platform& platform = services.platform();
     if (!ClaimSettingsForWindow(platform)) {
@@ -66,7 +68,8 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
 
     Form1 form(lists, platform, generation, skin, Form1Options{ProgramFolder(), options.showSplash});
     // Leaving by the preview's close box stores the lists as closing the main window does.
-    Form2 preview(platform, form, PreviewExit{[&] { StoreGiftListOrTell(lists, platform); }, {}});
+    const auto storeLists = [&] { StoreGiftListOrTell(lists, platform); };
+    Form2 preview(platform, form, PreviewExit{storeLists, {}});
     WindowsGeneration run(options.spreadsheet, platform, lists, form, preview);
     generation.setTarget(&run.run());
     preview.setWorkbookExporter(run.exporter());
@@ -76,7 +79,24 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     if (qEnvironmentVariableIsSet("QUORVEL_QUIT_WHEN_SHOWN"))
         form.installEventFilter(&quitWhenPainted);
 
+    // The system's request to end (log-out, shutdown, a closed terminal) stores the lists as a
+    // close does; one that comes while they are still being loaded waits for them.
+    bool loaded = false;
+    bool endPending = false;
+    QObject::connect(&endRequests, &EndRequests::endRequested, &app, [&] {
+        if (!loaded) {
+            endPending = true;
+            return;
+        }
+        storeLists();
+        QCoreApplication::exit(0);
+    });
     form.Form_Load();
+    loaded = true;
+    if (endPending) {
+        storeLists();
+        return 0;
+    }
     form.show();
     return app.exec();
 }

@@ -202,8 +202,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     printAction->setShortcutVisibleInContextMenu(true);
     connect(printAction, &QAction::triggered, this, [this] { PrintSheet(); });
     Picture1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Picture1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { mPictureMenu->popup(Picture1->mapToGlobal(at)); });
+    connect(Picture1, &QWidget::customContextMenuRequested, this, &Form2::ShowPictureMenu);
 
     Form_Load();
 }
@@ -535,6 +534,16 @@ void Form2::Wheel(const QWheelEvent& event)
     ScrollBy(*HScroll1, mViewport.hStep(), -delta.x() * kPixelsPerNotch / kWheelNotch);
 }
 
+void Form2::ShowPictureMenu(const QPoint& inPicture)
+{
+    // The keyboard asks at the middle of the whole picture, which may lie outside the window:
+    // the menu then opens in the middle of the part that shows.
+    QPoint at = Picture1->mapTo(viewportInside, inPicture);
+    if (!viewportInside->rect().contains(at))
+        at = viewportInside->rect().center();
+    mPictureMenu->popup(viewportInside->mapToGlobal(at));
+}
+
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
     if (PressButtonOnEnter(watched, event))
@@ -544,9 +553,16 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
         Wheel(*static_cast<QWheelEvent*>(event));
         return true;
     }
-    if (watched == Picture1 && event->type() == QEvent::KeyPress
-        && ScrollByKey(*static_cast<QKeyEvent*>(event)))
-        return true;
+    if (watched == Picture1 && event->type() == QEvent::KeyPress) {
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        // Shift+F10 is the other desktops' menu key; Qt here only knows the Menu key itself.
+        if (key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+            ShowPictureMenu(Picture1->mapFrom(viewportInside, viewportInside->rect().center()));
+            return true;
+        }
+        if (ScrollByKey(key))
+            return true;
+    }
     const bool isButton = watched == PushButton1 || watched == PushButton2 || watched == PushButton6
                           || watched == PushButton8;
     if (isButton && event->type() == QEvent::MouseMove) {

@@ -90,6 +90,8 @@ private:
     void ShowBar(QScrollBar& bar, const ScrollBarState& state);
     void Hover(bool overPushButton);
     bool ScrollByKey(const QKeyEvent& event);
+    // The picture's context menu, over the part of the picture that shows.
+    void ShowPictureMenu(const QPoint& inPicture);
     void Wheel(const QWheelEvent& event);
 
     Platform& mPlatform;

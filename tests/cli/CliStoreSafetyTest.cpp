@@ -195,6 +195,35 @@ TEST(StoreSafety, ImportWhileAWindowIsOpenIsRefusedAndExportStillWorks)
     EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 2)));
 }
 
+TEST(StoreSafety, AWindowAskedToEndByTheSystemStoresTheListsAsClosingDoes)
+{
+    // Logging out, shutting down or closing the terminal ends the program by a signal.
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        CliRunner cli;
+        // Only the oldest key: closing the window writes all four lists' keys.
+        const QString store = cli.configFolder() + "/Tarnwick.ini";
+        writeFile(store, "[Quorvel]\nInventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n");
+
+        QProcess window;
+        window.setProcessEnvironment(cli.environment);
+        window.start(test::ProgramPath(), {"--no-splash"});
+        ASSERT_TRUE(window.waitForStarted());
+        const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
+        for (int i = 0; i < 500 && !lockedElsewhere(inUse); ++i)
+            QThread::msleep(20);
+        ASSERT_TRUE(lockedElsewhere(inUse)) << "the window claims the store";
+
+        ::kill(pid_t(window.processId()), signal);
+        ASSERT_TRUE(window.waitForFinished(20000));
+        EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(window.exitCode(), 0);
+        const QByteArray stored = readFile(store);
+        EXPECT_TRUE(stored.contains("Relatives")) << stored.toStdString();
+        EXPECT_TRUE(stored.contains("Mom")) << stored.toStdString();
+    }
+}
+
 TEST(StoreSafety, EmptyLockFilesLeftBehindDoNotHoldUpAnImport)
 {
     CliRunner cli;

@@ -602,6 +602,30 @@ TEST_F(Form2Test, CtrlPAndThePicturesMenuOpenThePrintDialogOnTheSheetsPaper)
     EXPECT_EQ(fakes.printing.shown, 2);
 }
 
+TEST_F(Form2Test, ThePicturesMenuFromTheKeyboardOpensOverTheVisiblePicture)
+{
+    // A picture much larger than its area: Qt asks for a keyboard menu at the picture's middle,
+    // which is far outside the window.
+    HandOver(BlockPicture(3000, 2400));
+    auto* menu = Form().findChild<QMenu*>(QStringLiteral("PictureMenu"));
+    ASSERT_NE(menu, nullptr);
+    QWidget* area = Picture1()->parentWidget();
+    const QRect visible(area->mapToGlobal(QPoint(0, 0)), area->size());
+
+    const QPoint middle = Picture1()->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, Picture1()->mapToGlobal(middle));
+    QCoreApplication::sendEvent(Picture1(), &request);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(visible.contains(menu->pos())) << menu->pos().x() << "," << menu->pos().y();
+    menu->hide();
+
+    // Shift+F10 opens it too, as in other desktop programs.
+    Key(Picture1(), Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu->isVisible());
+    EXPECT_TRUE(visible.contains(menu->pos())) << menu->pos().x() << "," << menu->pos().y();
+    menu->hide();
+}
+
 TEST_F(Form2Test, PrintingAWorkbookThatCannotBeReadIsAWarningWithoutADialog)
 {
     HandOver(BlockPicture(300, 200)); // the fixture's workbook holds a few bytes only
