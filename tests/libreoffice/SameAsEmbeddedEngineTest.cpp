@@ -150,7 +150,7 @@ TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
     workbook.close();
     app->quit();
     const QJsonObject cells = readWorkbook(saved)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
-    ExpectConformance(cells, QDate::currentDate(), true);
+    ExpectConformance(cells, kTypedColumn, QDate::currentDate(), ConformanceColumn::LibreOfficeBackend);
 }
 
 } // namespace

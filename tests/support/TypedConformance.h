@@ -19,17 +19,26 @@ struct TypedConformance {
     const char* text;   // for "text"
     const char* format; // the number format the cell shows with
     bool thisYear = false; // value is that day of December in the current year
-    // Why LibreOffice gives something else; null where it gives the same.
+    // Why the LibreOffice backend gives something else; null where it gives the same.
     const char* officeDiffers = nullptr;
+    // Why LibreOffice's own input detection (en-US, special numbers detected) gives something
+    // else; null where it gives the same.
+    const char* officeInputDiffers = nullptr;
 };
+
+// Who typed the texts: the embedded engine, the LibreOffice backend, or LibreOffice reading them
+// as a CSV file with its own input detection.
+enum class ConformanceColumn { EmbeddedEngine, LibreOfficeBackend, LibreOfficeInput };
 
 const std::vector<TypedConformance>& TypedConformanceTable();
 
 // Types every text of the table into column Z of the active sheet, one a row from row 1.
+inline constexpr char kTypedColumn = 'Z';
 void TypeConformanceTable(SpreadsheetApp& app);
 
-// Compares the saved cells (xlrd's "cells" of the sheet) with the table; today gives the year of
-// dates typed without one. With office true, the rows LibreOffice differs in are left out.
-void ExpectConformance(const QJsonObject& cells, const QDate& today, bool office);
+// Compares the saved cells (xlrd's "cells" of the sheet, the table's texts one a row from row 1
+// of the column) with the table; today gives the year of dates typed without one. A row whose
+// reason for the given column says it differs must differ, every other row must match.
+void ExpectConformance(const QJsonObject& cells, char column, const QDate& today, ConformanceColumn who);
 
 } // namespace quorvel::test

@@ -28,7 +28,8 @@ TEST(TypedConformance, TheEmbeddedEngineTypesAsTheTableSays)
     book.saveAs(path);
     const QJsonObject dump = test::DumpWorkbooks({path})[path].toObject();
     ASSERT_FALSE(dump.contains("error")) << dump["error"].toString().toStdString();
-    test::ExpectConformance(dump["sheets"].toArray()[0].toObject()["cells"].toObject(), fake.clock.today, false);
+    test::ExpectConformance(dump["sheets"].toArray()[0].toObject()["cells"].toObject(), test::kTypedColumn, fake.clock.today,
+                            test::ConformanceColumn::EmbeddedEngine);
 }
 
 } // namespace
