@@ -49,8 +49,33 @@ protected:
     QLocale mSaved;
 };
 
-TEST_F(LibreOfficeLocaleCurrency, CostsAndTheirTotalShowTheCurrencyTheyAgreeOn)
+// The office started in the language of the environment it inherits.
+class OfficeLanguage {
+public:
+    explicit OfficeLanguage(const QByteArray& language) : mSaved(qgetenv("LC_ALL")), mWasSet(qEnvironmentVariableIsSet("LC_ALL"))
+    {
+        if (!language.isEmpty())
+            qputenv("LC_ALL", language);
+    }
+    ~OfficeLanguage()
+    {
+        if (mWasSet)
+            qputenv("LC_ALL", mSaved);
+        else
+            qunsetenv("LC_ALL");
+    }
+
+private:
+    QByteArray mSaved;
+    bool mWasSet;
+};
+
+class LibreOfficeLocaleCurrencies : public LibreOfficeLocaleCurrency, public ::testing::WithParamInterface<const char*> {};
+
+// In an office of the test's own language and in a German one, which writes its format codes in German.
+TEST_P(LibreOfficeLocaleCurrencies, CostsAndTheirTotalShowTheCurrencyTheyAgreeOn)
 {
+    const OfficeLanguage language(GetParam());
     const QString euro = QStringLiteral("\u20AC");
     const auto german = typeCosts(QLocale(QLocale::German, QLocale::Germany),
                                   {{}, {"24,99 \u20AC", "30"}, {"$89", "$10"}, {"24,99 \u20AC", "$89"}});
@@ -72,6 +97,8 @@ TEST_F(LibreOfficeLocaleCurrency, CostsAndTheirTotalShowTheCurrencyTheyAgreeOn)
     for (const char* address : {"D3", "D4", "D25"})
         EXPECT_EQ(format(american[1], address).toStdString(), format(american[0], "D25").toStdString()) << address;
 }
+
+INSTANTIATE_TEST_SUITE_P(OfficeLanguages, LibreOfficeLocaleCurrencies, ::testing::Values("", "de_DE.UTF-8"));
 
 } // namespace
 } // namespace quorvel::test
