@@ -8,6 +8,7 @@
 #include "workbook/CompoundFile.h"
 #include "workbook/formula/FormulaCompiler.h"
 #include "workbook/formula/FormulaEvaluator.h"
+#include "workbook/input/CurrencyFollowing.h"
 #include "workbook/input/TypedInput.h"
 
 #include <com/sun/star/awt/Size.hpp>
@@ -595,6 +596,34 @@ sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
     return key;
 }
 
+QString CalcWorkbook::englishFormatCode(sal_Int32 key)
+{
+    const auto known = mEnglishCodes.constFind(key);
+    if (known != mEnglishCodes.constEnd())
+        return *known;
+    const Reference<css::util::XNumberFormats>& formats = numberFormats();
+    const Reference<css::beans::XPropertySet> format = formats->getByKey(key);
+    const ::rtl::OUString code = format->getPropertyValue("FormatString").get<::rtl::OUString>();
+    const css::lang::Locale locale = format->getPropertyValue("Locale").get<css::lang::Locale>();
+    QString english = ToQString(code);
+    if (locale.Language != "en" || locale.Country != "US") {
+        try {
+            const sal_Int32 converted = formats->addNewConverted(code, locale, css::lang::Locale("en", "US", ""));
+            english = ToQString(formats->getByKey(converted)->getPropertyValue("FormatString").get<::rtl::OUString>());
+        } catch (const css::uno::Exception&) {
+            // As the office writes it: the currency symbols it shows read the same in every language.
+        }
+    }
+    mEnglishCodes.insert(key, english);
+    return english;
+}
+
+CalcNumberFormats CalcWorkbook::currencyFormats()
+{
+    return {[this](sal_Int32 key) { return englishFormatCode(key); },
+            [this](const QString& code) { return numberFormatKey(code); }};
+}
+
 namespace {
 
 // As the embedded engine decides it: a text that cannot be read as a formula at all stays text.
@@ -613,7 +642,7 @@ bool readsAsFormula(const Reference<css::table::XCell>& cell, const QString& for
 
 // Formulas come in R1C1 notation with the function names and the "," between arguments of the
 // English spreadsheet.
-void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const QString& formula)
+const Reference<css::sheet::XFormulaParser>& CalcWorkbook::r1c1Parser()
 {
     if (!mR1C1Parser.is()) {
         const Reference<css::lang::XMultiServiceFactory> factory(document(), UNO_QUERY_THROW);
@@ -628,17 +657,23 @@ void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const 
                                                                                  css::sheet::FormulaMapGroup::ALL_EXCEPT_SPECIAL)));
         mR1C1Parser = parser;
     }
+    return mR1C1Parser;
+}
+
+void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const QString& formula)
+{
     const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
-    const Sequence<css::sheet::FormulaToken> tokens = mR1C1Parser->parseFormula(ToOUString(formula), at);
+    const Sequence<css::sheet::FormulaToken> tokens = r1c1Parser()->parseFormula(ToOUString(formula), at);
     Reference<css::sheet::XFormulaTokens>(cell, UNO_QUERY_THROW)->setTokens(tokens);
 }
 
 void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QString& text)
 {
     // The embedded engine's reading of typed text, so both engines make the same of it.
+    const QLocale locale = UserLocale();
     workbook::TypedInput input;
     try {
-        input = workbook::ParseTypedInput(text, UserLocale(), QDate::currentDate());
+        input = workbook::ParseTypedInput(text, locale, QDate::currentDate());
     } catch (const UserFacingError& error) {
         throw SpreadsheetError(error.description());
     }
@@ -672,11 +707,18 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
             Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(input.text));
             break;
         }
-        if (formatKey >= 0) {
-            // Typing formats a cell only while it has the General format.
+        const bool mayFollowCurrency = input.kind == Kind::Number && workbook::DollarsFollowCurrency(locale);
+        if (formatKey >= 0 || mayFollowCurrency) {
+            // Typing formats a cell only while it has the General format; a cell formatted in
+            // dollars follows the currency typed.
             const Reference<css::beans::XPropertySet> properties(cell, UNO_QUERY_THROW);
-            if (isGeneralFormat(properties->getPropertyValue("NumberFormat").get<sal_Int32>()))
-                properties->setPropertyValue("NumberFormat", Any(formatKey));
+            const sal_Int32 current = properties->getPropertyValue("NumberFormat").get<sal_Int32>();
+            if (isGeneralFormat(current)) {
+                if (formatKey >= 0)
+                    properties->setPropertyValue("NumberFormat", Any(formatKey));
+            } else if (mayFollowCurrency) {
+                FollowTypedCurrency(properties, current, input, locale, currencyFormats());
+            }
         }
     });
 }
@@ -721,6 +763,9 @@ void CalcWorkbook::store(const QString& path, const char* filter, const QString&
         // Formula results (texts among them) are brought up to date before they are stored.
         Reference<css::sheet::XCalculatable>(document(), UNO_QUERY_THROW)->calculateAll();
         keepTextResultsOfFormulas();
+        const QLocale locale = UserLocale();
+        for (int n = 1; n <= sheetCount(); ++n)
+            GiveSumsTheirCurrency(calcSheet(n).uno(), r1c1Parser(), locale, currencyFormats());
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
                          Properties({Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))),
@@ -752,6 +797,7 @@ void CalcWorkbook::close()
     mActive = nullptr;
     mR1C1Parser.clear();
     mNumberFormats.clear();
+    mEnglishCodes.clear();
     UnoCall(QStringLiteral("Closing the workbook"), [&] {
         const Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
         if (closeable.is())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalcCurrency.h"
 #include "CellAddress.h"
 #include "UnoSupport.h"
 
@@ -130,6 +131,10 @@ private:
     sal_Int32 generalFormatBeside(sal_Int32 key);
     void keepTextResultsOfFormulas();
     sal_Int32 numberFormatKey(const QString& code);
+    // A format's code in en-US syntax (the office writes codes in its own language).
+    QString englishFormatCode(sal_Int32 key);
+    CalcNumberFormats currencyFormats();
+    const css::uno::Reference<css::sheet::XFormulaParser>& r1c1Parser();
     void writeFormula(const css::uno::Reference<css::table::XCell>& cell, const QString& formula);
 
     css::uno::Reference<css::sheet::XSpreadsheetDocument> mDocument;
@@ -140,6 +145,7 @@ private:
     css::uno::Reference<css::util::XNumberFormats> mNumberFormats;
     QHash<QString, sal_Int32> mFormatKeys;
     QHash<sal_Int32, bool> mGeneralFormats;
+    QHash<sal_Int32, QString> mEnglishCodes;
 };
 
 } // namespace quorvel::libreoffice

@@ -45,12 +45,15 @@ bool followCurrencyOnce(Workbook& book, Sheet& sheet, const QLocale& locale)
     for (auto& [key, cell] : sheet.cells) {
         if (!holdsNumber(sheet, cell) || cell.type != Cell::Type::Formula)
             continue;
+        const QString own = numberFormatOf(book, cell);
+        if (!FollowsCurrency(own, locale))
+            continue;
         const Formula& formula = sheet.formulas[cell.index];
         const std::size_t size = std::min<std::size_t>(formula.tokenSize, formula.tokens.size());
         const auto areas = SummedCells(std::span(formula.tokens.data(), size), Sheet::rowOf(key), Sheet::columnOf(key));
         if (!areas)
             continue;
-        const QString currency = CurrencyOfSum(numberFormatOf(book, cell), formatsOfNumbers(book, sheet, *areas), locale);
+        const QString currency = CurrencyOfSum(own, formatsOfNumbers(book, sheet, *areas), locale);
         if (currency.isEmpty())
             continue;
         SetCellNumberFormat(book, cell, currency);

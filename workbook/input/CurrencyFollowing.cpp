@@ -15,16 +15,14 @@ QString localeSymbol(const QLocale& locale)
     return locale.currencySymbol(QLocale::CurrencySymbol);
 }
 
-// Formatted in dollars: "R$" and the like are other currencies.
-bool showsDollars(const QString& formatCode, const QString& localeSymbol)
-{
-    return FormatShowsCurrency(formatCode, kDollar) && !FormatShowsCurrency(formatCode, localeSymbol);
-}
-
-// The locale's currency with as many decimals as the dollar format had.
+// The locale's currency with decimals where the dollar format had them.
 QString localeCurrencyFor(const QString& dollarCode, const QLocale& locale)
 {
-    return CurrencyFormat(locale, dollarCode.contains(QLatin1Char('.')));
+    const FormatCode parsed = ParseFormatCode(dollarCode);
+    const std::vector<FormatToken>& shown = parsed.sections.front().tokens;
+    const bool decimals = std::any_of(shown.begin(), shown.end(),
+                                      [](const FormatToken& token) { return token.kind == FormatToken::Kind::DecimalPoint; });
+    return CurrencyFormat(locale, decimals);
 }
 
 } // namespace
@@ -41,11 +39,24 @@ bool FormatShowsCurrency(const QString& formatCode, const QString& symbol)
     return shown.contains(symbol);
 }
 
-QString CurrencyFollowingTyping(const QString& cellCode, const TypedInput& input, const QLocale& locale)
+bool DollarsFollowCurrency(const QLocale& locale)
 {
     const QString symbol = localeSymbol(locale);
-    if (symbol.isEmpty() || symbol == kDollar || !showsDollars(cellCode, symbol))
+    return !symbol.isEmpty() && symbol != kDollar;
+}
+
+bool FollowsCurrency(const QString& formatCode, const QLocale& locale)
+{
+    // "R$" and the like are other currencies than the dollar.
+    return DollarsFollowCurrency(locale) && FormatShowsCurrency(formatCode, kDollar)
+        && !FormatShowsCurrency(formatCode, localeSymbol(locale));
+}
+
+QString CurrencyFollowingTyping(const QString& cellCode, const TypedInput& input, const QLocale& locale)
+{
+    if (!FollowsCurrency(cellCode, locale))
         return {};
+    const QString symbol = localeSymbol(locale);
     if (input.formatCode.isEmpty())
         return localeCurrencyFor(cellCode, locale);
     if (input.formatCode.contains(symbol))
@@ -55,9 +66,9 @@ QString CurrencyFollowingTyping(const QString& cellCode, const TypedInput& input
 
 QString CurrencyOfSum(const QString& sumCode, const QStringList& addedCodes, const QLocale& locale)
 {
-    const QString symbol = localeSymbol(locale);
-    if (symbol.isEmpty() || symbol == kDollar || addedCodes.isEmpty() || !showsDollars(sumCode, symbol))
+    if (addedCodes.isEmpty() || !FollowsCurrency(sumCode, locale))
         return {};
+    const QString symbol = localeSymbol(locale);
     const bool allLocal = std::all_of(addedCodes.begin(), addedCodes.end(),
                                       [&](const QString& code) { return FormatShowsCurrency(code, symbol); });
     return allLocal ? localeCurrencyFor(sumCode, locale) : QString();

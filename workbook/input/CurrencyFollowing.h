@@ -12,6 +12,14 @@ namespace quorvel::workbook {
 // plain text, or as a bracketed currency ("[$€-407]").
 bool FormatShowsCurrency(const QString& formatCode, const QString& symbol);
 
+// Whether cells formatted in dollars follow the currency of what is typed or added at all: where
+// the locale's currency is another.
+bool DollarsFollowCurrency(const QLocale& locale);
+
+// Whether a cell with this number format follows the currency of what is typed into it or what
+// it adds: formatted in dollars where the locale's currency is another.
+bool FollowsCurrency(const QString& formatCode, const QLocale& locale);
+
 // The number format a cell formatted in dollars (as the template's costs are) takes when a number
 // is typed into it where the locale's currency is not the dollar: the currency the amount was
 // typed in, or the locale's own for a plain amount. Empty: the cell keeps its format (always so
