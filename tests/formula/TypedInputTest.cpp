@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedInUnitedStates, ::testing::Values(
     TypedCase{"Mom 25", Kind::Text, 0, "Mom 25", ""},
     TypedCase{"0 1/2", Kind::Number, 0.5, "", "# ?/?"},
     TypedCase{"1 3/4", Kind::Number, 1.75, "", "# ?/?"},
-    TypedCase{"-2 5/16", Kind::Number, -2.3125, "", "# ??/??"},
+    TypedCase{"-2 5/16", Kind::Number, -2.3125, "", "# ?\?/?\?"},
     TypedCase{"1 3/0", Kind::Text, 0, "1 3/0", ""},
     TypedCase{"#N/A", Kind::Error, 0x2A, "", ""},
     TypedCase{"#DIV/0!", Kind::Error, 0x07, "", ""},
