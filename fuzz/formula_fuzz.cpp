@@ -6,6 +6,8 @@
 #include "workbook/formula/FormulaDecompiler.h"
 #include "workbook/formula/FormulaEvaluator.h"
 #include "workbook/formula/Recalculation.h"
+#include "workbook/formula/SummedCells.h"
+#include "workbook/input/CurrencyFollowing.h"
 #include "workbook/input/TypedInput.h"
 #include "workbook/numfmt/NumberFormat.h"
 
@@ -42,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DecompileFormula(bytes, 5, 5, FormulaNotation::A1);
     DecompileFormula(bytes, 5, 5, FormulaNotation::R1C1);
     RecalculateSheet(sheet);
+    SummedCells(bytes, 5, 5);
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     static const QLocale english(QLocale::English, QLocale::UnitedStates);
@@ -59,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (double value : {0.0, -1234.5678, 46381.75, 1e300, 1e-300})
         FormatNumber(value, text, english);
     FormatCellValue(CellValue::Text(QStringLiteral("x")), text, german);
+    CurrencyOfSum(text, {text, QStringLiteral("#,##0.00 \"\u20AC\"")}, german);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
 #include "workbook/EmbeddedSpreadsheet.h"
+#include "workbook/numfmt/NumberFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,17 +85,44 @@ std::vector<std::vector<int>> sortedMerges(const QJsonObject& sheet)
     return merges;
 }
 
+// German costs: euros and plain amounts in one category, dollars in one, both in another.
+void fillGermanLists(GiftList& lists)
+{
+    auto entries = [](const QStringList& costs) {
+        std::vector<GiftEntry> made;
+        for (const QString& cost : costs)
+            made.push_back(GiftEntry{QStringLiteral("Person"), QStringLiteral("B\u00FCcher"), QStringLiteral("Buch"), cost, QString()});
+        return made;
+    };
+    lists.replaceEntries(GiftCategory::Family, entries({QStringLiteral("24,99 \u20AC"), QStringLiteral("30"), QStringLiteral("1.234,50")}));
+    lists.replaceEntries(GiftCategory::Relatives, entries({QStringLiteral("$89"), QStringLiteral("$10")}));
+    lists.replaceEntries(GiftCategory::Friends, entries({QStringLiteral("5 \u20AC"), QStringLiteral("$12")}));
+}
+
 TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
 {
-    for (bool full : {false, true}) {
-        SCOPED_TRACE(full ? "full lists" : "sample lists");
-        GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
-        if (full) {
-            fillFullLists(lists);
-        } else {
-            const auto samples = GiftList::SampleEntries();
-            lists.replaceEntries(GiftCategory::Family, {samples[0], samples[1]});
-        }
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        const char* name;
+        const QLocale& locale;
+        void (*fill)(GiftList&);
+    } cases[] = {
+        {"sample lists", english,
+         [](GiftList& lists) {
+             const auto samples = GiftList::SampleEntries();
+             lists.replaceEntries(GiftCategory::Family, {samples[0], samples[1]});
+         }},
+        {"full lists", english, fillFullLists},
+        {"German costs", german, fillGermanLists},
+    };
+    const QLocale saved;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Both engines type in the user's locale.
+        QLocale::setDefault(c.locale);
+        GiftList lists(c.locale);
+        c.fill(lists);
         const QString fromOffice = scratch(QStringLiteral("office.xls"));
         const QString fromEngine = scratch(QStringLiteral("engine.xls"));
         generateLikeTheRun(*mProvider, lists, fromOffice);
@@ -118,6 +146,14 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
                 const double expected = engineCell.take(QStringLiteral("value")).toDouble();
                 EXPECT_NEAR(officeCell.take(QStringLiteral("value")).toDouble(), expected, 1e-9 * std::max(1.0, std::abs(expected)))
                     << name.toStdString();
+                // LibreOffice spells a format code its own way ("0\" €\"" for "0 \"€\""): the
+                // numbers must show the same, negative ones too.
+                const QString officeFormat = officeCell.take(QStringLiteral("format")).toString();
+                const QString engineFormat = engineCell.take(QStringLiteral("format")).toString();
+                for (double shown : {expected, -expected})
+                    EXPECT_EQ(workbook::FormatNumber(shown, officeFormat, c.locale).text.toStdString(),
+                              workbook::FormatNumber(shown, engineFormat, c.locale).text.toStdString())
+                        << name.toStdString() << ": " << officeFormat.toStdString() << " / " << engineFormat.toStdString();
             }
             EXPECT_EQ(cellText(officeCell), cellText(engineCell)) << name.toStdString();
         }
@@ -137,6 +173,7 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
                 EXPECT_EQ(officePage[key], enginePage[key]) << key.toStdString();
         }
     }
+    QLocale::setDefault(saved);
 }
 
 TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
