@@ -78,6 +78,21 @@ bool lockedElsewhere(const QString& path)
     return locked;
 }
 
+// Starts the windows on the runner's store and waits until they have claimed it.
+::testing::AssertionResult StartWindow(QProcess& window, const CliRunner& cli)
+{
+    window.setProcessEnvironment(cli.environment);
+    window.start(test::ProgramPath(), {"--no-splash"});
+    if (!window.waitForStarted())
+        return ::testing::AssertionFailure() << "the program does not start";
+    const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
+    for (int i = 0; i < 500 && !lockedElsewhere(inUse); ++i)
+        QThread::msleep(20);
+    if (!lockedElsewhere(inUse))
+        return ::testing::AssertionFailure() << "the window does not claim the store";
+    return ::testing::AssertionSuccess();
+}
+
 QStringList partFiles(const QString& folder)
 {
     return QDir(folder).entryList({"*.part"}, QDir::Files | QDir::Hidden);
@@ -171,13 +186,7 @@ TEST(StoreSafety, ImportWhileAWindowIsOpenIsRefusedAndExportStillWorks)
     const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
 
     QProcess window;
-    window.setProcessEnvironment(cli.environment);
-    window.start(test::ProgramPath(), {"--no-splash"});
-    ASSERT_TRUE(window.waitForStarted());
-    const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
-    for (int i = 0; i < 500 && !lockedElsewhere(inUse); ++i)
-        QThread::msleep(20);
-    ASSERT_TRUE(lockedElsewhere(inUse)) << "the window claims the store";
+    ASSERT_TRUE(StartWindow(window, cli));
 
     writeFile(cli.path("new.json"), listsMarked("b", 2));
     const auto import = cli.run({"import-list", cli.path("new.json")});
@@ -206,13 +215,7 @@ TEST(StoreSafety, AWindowAskedToEndByTheSystemStoresTheListsAsClosingDoes)
         writeFile(store, "[Quorvel]\nInventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n");
 
         QProcess window;
-        window.setProcessEnvironment(cli.environment);
-        window.start(test::ProgramPath(), {"--no-splash"});
-        ASSERT_TRUE(window.waitForStarted());
-        const QString inUse = cli.configFolder() + "/Tarnwick.ini.in-use";
-        for (int i = 0; i < 500 && !lockedElsewhere(inUse); ++i)
-            QThread::msleep(20);
-        ASSERT_TRUE(lockedElsewhere(inUse)) << "the window claims the store";
+        ASSERT_TRUE(StartWindow(window, cli));
 
         ::kill(pid_t(window.processId()), signal);
         ASSERT_TRUE(window.waitForFinished(20000));
