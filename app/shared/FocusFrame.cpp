@@ -37,7 +37,7 @@ void FocusFrame::follow(QWidget* focused)
         mTarget->removeEventFilter(this);
     mTarget = focused == &mWindow ? nullptr : focused;
     if (mTarget)
-        connect(mTarget, &QObject::destroyed, this, [this] { place(); }, Qt::UniqueConnection);
+        connect(mTarget, &QObject::destroyed, this, &FocusFrame::place, Qt::UniqueConnection);
     if (mTarget)
         mTarget->installEventFilter(this);
     place();

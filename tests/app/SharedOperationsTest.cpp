@@ -1,13 +1,16 @@
 #include "AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/FocusProbe.h"
 #include "tests/support/TestFolders.h"
 #include "app/shared/ApplySkin.h"
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
 #include "app/shared/FaceColor.h"
+#include "app/shared/FocusFrame.h"
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/SkinFramework.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -248,6 +251,31 @@ TEST(CursorFile, AnythingElseGivesNoCursor)
     EXPECT_FALSE(LoadCursorFile(folder.file(QStringLiteral("garbage.cur"))).has_value());
     EXPECT_FALSE(LoadCursorFile(folder.file(QStringLiteral("empty.cur"))).has_value());
     EXPECT_FALSE(LoadCursorFile(folder.file(QStringLiteral("missing.cur"))).has_value());
+}
+
+TEST(FocusFrame, FollowsTheFocusWithoutWarningsAndLeavesWithARemovedControl)
+{
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        warnings << text;
+    });
+    QWidget window;
+    window.resize(300, 120);
+    auto* first = new QLineEdit(&window);
+    first->setGeometry(10, 10, 200, 24);
+    auto* second = new QLineEdit(&window);
+    second->setGeometry(10, 50, 200, 24);
+    auto* frame = new FocusFrame(window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    first->setFocus(Qt::TabFocusReason);
+    second->setFocus(Qt::TabFocusReason);
+    EXPECT_GE(test::DrawnFocusFrameWidth(window, *second), 2);
+    delete second;
+    EXPECT_FALSE(frame->isVisible());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
