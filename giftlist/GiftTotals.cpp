@@ -18,9 +18,9 @@ QString budgetState(const GroupTotal& total, const QLocale& locale)
 {
     switch (total.state()) {
     case BudgetState::Over:
-        return QStringLiteral(" (%1 over)").arg(FormatMoney(total.sum - *total.budget, locale));
+        return QStringLiteral(" (%1 over)").arg(FormatMoney(total.sum - *total.budget, locale, total.symbol));
     case BudgetState::Under:
-        return QStringLiteral(" (%1 left)").arg(FormatMoney(*total.budget - total.sum, locale));
+        return QStringLiteral(" (%1 left)").arg(FormatMoney(*total.budget - total.sum, locale, total.symbol));
     case BudgetState::Exact:
         return QStringLiteral(" (nothing left)");
     case BudgetState::None:
@@ -43,13 +43,19 @@ BudgetState GroupTotal::state() const
 void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const QLocale& locale)
 {
     for (const GiftEntry& entry : entries) {
+        const bool firstCost = total.people == total.withoutCost;
         ++total.people;
-        const std::optional<Cents> cost = ReadAmount(entry.Cost, locale);
+        const std::optional<WrittenAmount> cost = ReadWrittenAmount(entry.Cost, locale);
         Cents sum = 0;
-        if (cost && !__builtin_add_overflow(total.sum, *cost, &sum))
-            total.sum = sum;
-        else
+        if (!cost || __builtin_add_overflow(total.sum, cost->cents, &sum)) {
             ++total.withoutCost;
+            continue;
+        }
+        total.sum = sum;
+        if (firstCost)
+            total.symbol = cost->symbol;
+        else if (total.symbol != cost->symbol)
+            total.symbol.clear(); // and it stays so: only the first cost sets it
     }
 }
 
@@ -58,9 +64,9 @@ QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocal
     QString text = name + QStringLiteral(": ");
     if (detail == TotalDetail::Full)
         text += peopleText(total.people) + QStringLiteral(", ");
-    text += FormatMoney(total.sum, locale);
+    text += FormatMoney(total.sum, locale, total.symbol);
     if (total.budget && detail != TotalDetail::Brief)
-        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale);
+        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale, total.symbol);
     text += budgetState(total, locale);
     if (total.withoutCost > 0 && detail == TotalDetail::Full)
         text += QStringLiteral(", %1 without a cost").arg(total.withoutCost);

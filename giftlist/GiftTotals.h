@@ -23,6 +23,9 @@ struct GroupTotal {
     int people = 0;
     Cents sum = 0;
     int withoutCost = 0; // empty, unreadable or formula costs: they add nothing
+    // The currency symbol every cost added was written with; empty where one had none or they
+    // differ, and the amounts are then shown in the locale's currency.
+    QString symbol;
     std::optional<Cents> budget;
 
     BudgetState state() const;

@@ -59,7 +59,7 @@ std::optional<Cents> decimalToCents(const std::string& text)
 
 } // namespace
 
-std::optional<Cents> ReadAmount(const QString& text, const QLocale& locale)
+std::optional<WrittenAmount> ReadWrittenAmount(const QString& text, const QLocale& locale)
 {
     const std::optional<NumberText> number = ParseNumberText(text, locale);
     if (!number)
@@ -67,13 +67,22 @@ std::optional<Cents> ReadAmount(const QString& text, const QLocale& locale)
     const std::optional<Cents> cents = decimalToCents(number->decimalText);
     if (!cents)
         return std::nullopt;
-    return number->value < 0 ? -*cents : *cents;
+    return WrittenAmount{number->value < 0 ? -*cents : *cents, number->currencySymbol};
 }
 
-QString FormatMoney(Cents amount, const QLocale& locale)
+std::optional<Cents> ReadAmount(const QString& text, const QLocale& locale)
+{
+    const std::optional<WrittenAmount> amount = ReadWrittenAmount(text, locale);
+    if (!amount)
+        return std::nullopt;
+    return amount->cents;
+}
+
+QString FormatMoney(Cents amount, const QLocale& locale, const QString& symbol)
 {
     // Exact: amounts up to kMaxCents have at most 15 digits, within a double's precision.
-    return locale.toCurrencyString(double(amount) / 100.0);
+    const double units = double(amount) / 100.0;
+    return symbol.isEmpty() ? locale.toCurrencyString(units) : locale.toCurrencyString(units, symbol);
 }
 
 } // namespace quorvel

@@ -18,7 +18,14 @@ inline constexpr Cents kMaxCents = Cents(100) * 1'000'000'000'000;
 // zero). An empty or unreadable text, a formula or an amount beyond kMaxCents gives nothing.
 std::optional<Cents> ReadAmount(const QString& text, const QLocale& locale);
 
-// As the locale writes money: "$1,250.00".
-QString FormatMoney(Cents amount, const QLocale& locale);
+// An amount and the currency symbol it was written with (empty for a plain number).
+struct WrittenAmount {
+    Cents cents = 0;
+    QString symbol;
+};
+std::optional<WrittenAmount> ReadWrittenAmount(const QString& text, const QLocale& locale);
+
+// As the locale writes money: "$1,250.00"; with a symbol, in that currency ("1.250,00 $").
+QString FormatMoney(Cents amount, const QLocale& locale, const QString& symbol = {});
 
 } // namespace quorvel

@@ -145,12 +145,20 @@ std::optional<NumberText> ParseNumberText(const QString& text, const QLocale& lo
     };
     // An amount in dollars is a number in every locale, besides one in the locale's own currency.
     const QString dollar = QStringLiteral("$");
+    QString written;
+    const auto takeCurrency = [&](auto take) {
+        if (take(rest, symbol))
+            written = symbol;
+        else if (take(rest, dollar))
+            written = dollar;
+        return !written.isEmpty();
+    };
     takeSign(takePrefix);
-    currency = takePrefix(rest, symbol) || takePrefix(rest, dollar);
+    currency = takeCurrency(takePrefix);
     if (currency)
         takeSign(takePrefix);
     if (!currency)
-        currency = takeSuffix(rest, symbol) || takeSuffix(rest, dollar);
+        currency = takeCurrency(takeSuffix);
     if (!currency && allowPercent)
         percent = takeSuffix(rest, locale.percent()) || takeSuffix(rest, QStringLiteral("%"));
     if (!negative)
@@ -164,6 +172,7 @@ std::optional<NumberText> ParseNumberText(const QString& text, const QLocale& lo
     if (percent)
         result->value /= 100.0;
     result->currency = currency;
+    result->currencySymbol = written;
     result->percent = percent;
     return result;
 }

@@ -17,7 +17,8 @@ QString TrimmedSpaces(const QString& text);
 // A text that reads as a number in a locale's conventions, and how it was written.
 struct NumberText {
     double value = 0;
-    bool currency = false; // carried the locale's currency symbol
+    bool currency = false; // carried the locale's currency symbol or the dollar sign
+    QString currencySymbol; // which of the two, as written
     bool percent = false;  // ended in the percent sign; value is already divided by 100
     bool grouped = false;  // used digit grouping
     int decimals = 0;      // digits written after the decimal separator

@@ -110,6 +110,29 @@ TEST(Totals, SayPersonOrPeopleAndLeaveOutWhatIsNotThere)
               "Familie: 2 people, 1.010,50\u00a0\u20ac");
 }
 
+TEST(Totals, ShowTheCurrencyOfTheCostsWhenTheyAllCarryTheSameSymbol)
+{
+    // Dollars typed in a German locale are dollars; the locale's currency is for plain or mixed amounts.
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"$89", "$30"}, kGermany), kGermany), "Family: 2 people, 119,00 $");
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"$89", "", "abc"}, kGermany), kGermany),
+              "Family: 3 people, 89,00 $, 2 without a cost");
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"$89", "30"}, kGermany), kGermany), "Family: 2 people, 119,00 €");
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"$89", "30 €"}, kGermany), kGermany),
+              "Family: 2 people, 119,00 €");
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"89", "30"}, kGermany), kGermany), "Family: 2 people, 119,00 €");
+    // The budget and what is left are in the same currency as the sum.
+    GroupTotal total = totalOf({"$89", "$30"}, kGermany);
+    total.budget = 10000;
+    EXPECT_EQ(DescribeTotal("Family", total, kGermany, TotalDetail::Amounts),
+              "Family: 119,00 $ of 100,00 $ (19,00 $ over)");
+    // In the United States, nothing changes.
+    EXPECT_EQ(DescribeTotal("Family", totalOf({"$89", "30"}), kUnitedStates), "Family: 2 people, $119.00");
+    // All four lists together share a symbol only when each list does.
+    GroupTotal all = totalOf({"$89"}, kGermany);
+    AddToTotal(all, {withCost("Z", "5")}, kGermany);
+    EXPECT_EQ(DescribeTotal("All", all, kGermany), "All: 2 people, 94,00 €");
+}
+
 TEST(Totals, BudgetStatesNoneUnderExactOver)
 {
     GroupTotal total = totalOf({"$89", "$30"});
