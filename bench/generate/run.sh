@@ -25,9 +25,20 @@ median_ms() { # command...
   printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
 }
 
-quorvel=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls")
+# The .xls and the PDF run alternate, so a machine whose speed drifts slows both alike.
+xls_times=() pdf_times=()
+for _ in $(seq "$runs"); do
+  for kind in xls pdf; do
+    start=$(date +%s%N)
+    "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.$kind" >/dev/null 2>&1
+    end=$(date +%s%N)
+    if [ "$kind" = xls ]; then xls_times+=($(( (end - start) / 1000 ))); else pdf_times+=($(( (end - start) / 1000 ))); fi
+  done
+done
+median_of() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
+quorvel=$(median_of "${xls_times[@]}")
+pdf=$(median_of "${pdf_times[@]}")
 picture=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls" --picture "$work/out.png")
-pdf=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.pdf")
 xlsx=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xlsx")
 xlwt=$(median_ms /usr/bin/python3 "$here/xlwt_same_cells.py" "$work/lists.json" "$work/xlwt.xls")
 peak=$(/usr/bin/time -f %M "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls" --picture "$work/out.png" 2>&1 >/dev/null | tail -1)

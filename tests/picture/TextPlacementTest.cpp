@@ -65,6 +65,23 @@ TEST(TextPlacementSpan, StopsAtContentAndAtMergedAreas)
     EXPECT_EQ(placed.at(1, 0).span.lastColumn, 1);
 }
 
+TEST(TextPlacementClip, OnlyTextThatFitsItsOwnCellGoesWithoutAClip)
+{
+    SheetLayout layout(4, 6);
+    Put(layout, 0, 0, QStringLiteral("Mom"), Kind::Text);
+    Put(layout, 1, 0, QStringLiteral("Ryka Walking Shoes for the morning and the evening"), Kind::Text);
+    Put(layout, 1, 1, QStringLiteral("x"), Kind::Text); // cuts the long text short
+    CellStyle wrapped;
+    wrapped.wrap = true;
+    Put(layout, 2, 0, QStringLiteral("two words"), Kind::Text, wrapped);
+    Put(layout, 3, 0, QStringLiteral("Ryka Walking Shoes"), Kind::Text); // spills: its end is where the clip is
+    const Placed placed = Place(layout);
+    EXPECT_FALSE(placed.at(0, 0).needsClip);
+    EXPECT_TRUE(placed.at(1, 0).needsClip);
+    EXPECT_TRUE(placed.at(2, 0).needsClip);
+    EXPECT_TRUE(placed.at(3, 0).needsClip);
+}
+
 TEST(TextPlacementSpan, NumbersNeverSpillAndShowHashesWhenTooWide)
 {
     SheetLayout layout(2, 3);

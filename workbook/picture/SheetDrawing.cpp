@@ -179,6 +179,10 @@ void SheetDrawing::paintTexts(QPainter& painter, const QRect& area) const
             painter.setFont(mFonts.font(cell.style));
         }
         painter.setPen(cell.textColor.isValid() ? cell.textColor : style.font.color);
+        if (!t.needsClip) {
+            painter.drawText(t.textRect, t.flags, t.text);
+            continue;
+        }
         painter.save();
         painter.setClipRect(t.clip, Qt::IntersectClip);
         if (t.rotation == 0) {

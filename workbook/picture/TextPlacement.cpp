@@ -172,6 +172,16 @@ QString Repeated(const QString& text, int times)
     return out;
 }
 
+// One line of text that lies inside its clip wherever its alignment puts it in textRect (whose
+// padding leaves room for glyphs that reach past their advance).
+bool FitsUnclipped(const TextPlacement& p, int textWidth, const QFontMetrics& metrics)
+{
+    // A shrunken font's advances need not shrink in proportion: such text keeps its clip.
+    if (p.fontScale < 1 || !p.clip.contains(p.textRect))
+        return false;
+    return textWidth <= p.textRect.width() && metrics.height() <= p.textRect.height();
+}
+
 } // namespace
 
 HorizontalAlignment EffectiveAlignment(const LayoutCell& cell, const CellStyle& style)
@@ -225,6 +235,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
             }
             const QRect baseRect = geometry.interior(base);
             int shift = 0; // moves a centred part of a long text to where the whole text puts it
+            int measured = -1; // the width of p.text where it is known; wrapped text is never measured
             const int room = baseRect.width() - 2 * kTextPadding - style.indentPixels;
 
             if (style.rotation != 0 || style.stacked) {
@@ -249,15 +260,20 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                     shift = part.shift;
                 }
                 const int width = fonts.textWidth(cell.style, p.text);
+                measured = width;
                 if (align == HorizontalAlignment::Fill) {
-                    p.text = Repeated(p.text, std::max(1, width > 0 ? room / width : 1));
+                    const int times = std::max(1, width > 0 ? room / width : 1);
+                    p.text = Repeated(p.text, times);
+                    measured = width * times;
                     align = HorizontalAlignment::Left;
                 } else if (style.shrinkToFit) {
                     if (width > room && room > 0)
                         p.fontScale = double(room) / width;
                 } else if (cell.kind == Kind::Number) {
-                    if (width > room)
+                    if (width > room) {
                         p.text = NarrowNumber(cell, room, fonts);
+                        measured = fonts.textWidth(cell.style, p.text);
+                    }
                 } else if (!merged && cell.kind == Kind::Text) {
                     Spill(layout, geometry, align, width + 2 * kTextPadding + style.indentPixels, p.span);
                 }
@@ -271,6 +287,7 @@ std::vector<TextPlacement> PlaceTexts(const SheetLayout& layout, const SheetGeom
                 textRect.setRight(textRect.right() - style.indentPixels);
             p.textRect = textRect.translated(shift, 0);
             p.clip = geometry.interior(CellRange{area.firstRow, area.lastRow, p.span.firstColumn, p.span.lastColumn});
+            p.needsClip = measured < 0 || !FitsUnclipped(p, measured, fonts.metrics(cell.style));
             placements.push_back(std::move(p));
         }
     }

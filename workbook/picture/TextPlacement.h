@@ -22,6 +22,9 @@ struct TextPlacement {
     QRect clip;       // nothing is drawn outside it
     int flags = 0;    // Qt::AlignmentFlag and Qt::TextFlag values
     double fontScale = 1; // below 1 when the text shrinks to fit its cell
+    // False where the text is known to stay inside `clip`: it is drawn without one, which on a
+    // PDF page saves a clipping path per cell.
+    bool needsClip = true;
     // Turned text: `textRect` is centred on the cell and `flags` align in the turned frame.
     int rotation = 0; // degrees counterclockwise
 };
