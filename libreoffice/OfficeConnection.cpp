@@ -8,8 +8,10 @@
 
 #include <QDir>
 
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace quorvel::libreoffice {
 
@@ -17,6 +19,9 @@ using css::uno::Reference;
 using css::uno::UNO_QUERY_THROW;
 
 namespace {
+
+constexpr int kConnectAttempts = 5;
+constexpr std::chrono::milliseconds kConnectRetryPause{200};
 
 // The client side of UNO, made once per program. Without URE_BOOTSTRAP naming the
 // installation's fundamentalrc the client crashes later in Desktop::create.
@@ -49,16 +54,23 @@ std::unique_ptr<OfficeConnection> OfficeConnection::tryConnect(const QString& pr
     return UnoCall(QStringLiteral("Connecting to LibreOffice"), [&]() -> std::unique_ptr<OfficeConnection> {
         const Reference<css::bridge::XUnoUrlResolver> resolver = css::bridge::UnoUrlResolver::create(local);
         const QString url = QStringLiteral("uno:pipe,name=%1;urp;StarOffice.ComponentContext").arg(pipeName);
-        Reference<css::uno::XComponentContext> remote;
-        try {
-            remote.set(resolver->resolve(ToOUString(url)), UNO_QUERY_THROW);
-        } catch (const css::connection::NoConnectException&) {
-            return nullptr;
+        // A connection dropped just before may still be closing its bridge to the same office; a
+        // new one that meets it going down tries again.
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Reference<css::uno::XComponentContext> remote(resolver->resolve(ToOUString(url)), UNO_QUERY_THROW);
+                auto connection = std::unique_ptr<OfficeConnection>(new OfficeConnection);
+                connection->mContext = remote;
+                connection->mDesktop = css::frame::Desktop::create(remote);
+                return connection;
+            } catch (const css::connection::NoConnectException&) {
+                return nullptr;
+            } catch (const css::lang::DisposedException&) {
+                if (attempt == kConnectAttempts)
+                    throw;
+                std::this_thread::sleep_for(kConnectRetryPause);
+            }
         }
-        auto connection = std::unique_ptr<OfficeConnection>(new OfficeConnection);
-        connection->mContext = remote;
-        connection->mDesktop = css::frame::Desktop::create(remote);
-        return connection;
     });
 }
 
