@@ -13,29 +13,26 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work
 /usr/bin/python3 "$here/make_lists.py" "$work/lists.json"
 
+micros() { # command... : its wall time in microseconds
+  local start end
+  start=$(date +%s%N)
+  "$@" >/dev/null 2>&1
+  end=$(date +%s%N)
+  echo $(( (end - start) / 1000 ))
+}
+median_of() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
 median_ms() { # command...
   local times=()
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=($(( (end - start) / 1000 )))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'
+  for _ in $(seq "$runs"); do times+=("$(micros "$@")"); done
+  median_of "${times[@]}"
 }
 
 # The .xls and the PDF run alternate, so a machine whose speed drifts slows both alike.
 xls_times=() pdf_times=()
 for _ in $(seq "$runs"); do
-  for kind in xls pdf; do
-    start=$(date +%s%N)
-    "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.$kind" >/dev/null 2>&1
-    end=$(date +%s%N)
-    if [ "$kind" = xls ]; then xls_times+=($(( (end - start) / 1000 ))); else pdf_times+=($(( (end - start) / 1000 ))); fi
-  done
+  xls_times+=("$(micros "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls")")
+  pdf_times+=("$(micros "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.pdf")")
 done
-median_of() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]/1000}'; }
 quorvel=$(median_of "${xls_times[@]}")
 pdf=$(median_of "${pdf_times[@]}")
 picture=$(median_ms "$build/quorvel" generate --list "$work/lists.json" --output "$work/out.xls" --picture "$work/out.png")
