@@ -23,8 +23,24 @@ if [[ "${1:-}" == "--test" ]]; then
     poppler-utils                           # pdfinfo, pdftotext, pdffonts: read the PDF files back
     xvfb xauth imagemagick                  # screenshots of the windows
     clang libfuzzer-14-dev                  # fuzzing and sanitizer builds
+    locales                                 # the C library locales the tests run in (made below)
+    at-spi2-core python3-pyatspi dbus-x11   # the accessibility tree a screen reader reads
+    orca                                    # the screen reader itself: its log says what it would speak
+    xdotool                                 # keys pressed on real windows under Xvfb
+    syncthing                               # the sync engine of the sharing tests (loopback only)
+    ccache                                  # three build trees share their objects
   )
 fi
+
+# Users' desktops have these locales; a test run under a locale the C library lacks silently runs in C.
+test_locales=(de_DE fr_FR en_GB en_US ar_EG)
+make_test_locales() {
+  local have
+  have=$(locale -a 2>/dev/null)
+  for name in "${test_locales[@]}"; do
+    grep -qix "${name}.utf8" <<<"$have" || $sudo localedef -i "$name" -f UTF-8 "${name}.UTF-8"
+  done
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -32,10 +48,12 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
-
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [[ ${#missing[@]} -gt 0 ]]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+[[ "${1:-}" == "--test" ]] && make_test_locales
+exit 0
