@@ -3,6 +3,7 @@
 #include "giftlist/GiftCategory.h"
 #include "giftlist/GiftEntry.h"
 #include "platform/ErrorReport.h"
+#include "platform/NumberText.h"
 
 #include <QLocale>
 #include <QObject>
@@ -27,7 +28,7 @@ public:
     static constexpr int kMaxEntries = 22;
     using MessageSink = std::function<void(SaveOutcome)>;
 
-    explicit GiftList(QLocale locale = QLocale(), QObject* parent = nullptr);
+    explicit GiftList(QLocale locale = UserLocale(), QObject* parent = nullptr);
 
     // Read access.
     const std::vector<GiftEntry>& entries(GiftCategory category) const;

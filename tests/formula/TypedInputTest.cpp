@@ -4,6 +4,7 @@
 #include "platform/NumberText.h"
 
 #include "QtPrinters.h"
+#include "tests/support/LocaleAmounts.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedInUnitedStates, ::testing::Values(
     TypedCase{"12 apples", Kind::Text, 0, "12 apples", ""},
     TypedCase{"  ", Kind::Text, 0, "  ", ""},
     TypedCase{"WAHR", Kind::Text, 0, "WAHR", ""},
-    TypedCase{"1,25", Kind::Number, 125, "", "#,##0"})); // misplaced separators are forgiven, as Excel does
+    TypedCase{"1,25", Kind::Text, 0, "1,25", ""})); // digits are grouped in threes, or it is no number
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedInGermany, ::testing::Values(
     TypedCase{"30", Kind::Number, 30, "", ""},
@@ -206,6 +207,25 @@ TEST(TypedInput, FollowsTheLocaleOfTheNumberTest)
         }
     }
     QLocale::setDefault(saved);
+}
+
+// What people type where they live: each amount a number in the currency typed, shown in it.
+TEST(TypedInputInTheUsersLocale, AmountsAreNumbersInTheCurrencyTyped)
+{
+    const QLocale user = quorvel::UserLocale();
+    for (const quorvel::test::LocaleAmount& row : quorvel::test::AmountsOfThisLocale()) {
+        SCOPED_TRACE(row.typed);
+        const TypedInput input = ParseTypedInput(row.text(), user, kToday);
+        ASSERT_EQ(int(input.kind), int(row.number ? Kind::Number : Kind::Text));
+        if (!row.number)
+            continue;
+        EXPECT_NEAR(input.number, row.value, 1e-9);
+        if (row.symbol().isEmpty())
+            EXPECT_FALSE(input.formatCode.contains(user.currencySymbol()) || input.formatCode.contains(QLatin1Char('$')))
+                << input.formatCode.toStdString();
+        else
+            EXPECT_TRUE(input.formatCode.contains(row.symbol())) << input.formatCode.toStdString();
+    }
 }
 
 } // namespace

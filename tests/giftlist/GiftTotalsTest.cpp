@@ -2,11 +2,15 @@
 #include "giftlist/GiftListUndo.h"
 #include "giftlist/GiftTotals.h"
 #include "giftlist/Money.h"
+#include "platform/NumberText.h"
+#include "tests/support/LocaleAmounts.h"
 
 #include <QSignalSpy>
 #include <QUndoStack>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace quorvel;
 
@@ -258,4 +262,30 @@ TEST_F(LiveTotals, FollowUndoAndRedo)
     EXPECT_EQ(totals.text(), "Family: 0 people, $0.00 \u00b7 All: 0 people, $0.00");
     stack.redo();
     EXPECT_EQ(totals.text(), "Family: 2 people, $119.00 \u00b7 All: 2 people, $119.00");
+}
+
+// ---- In the locale the program runs in ---------------------------------------------------------
+
+TEST(GiftTotalsInTheUsersLocale, CostsTypedThereAreTakenAndAddedInTheirCurrency)
+{
+    GiftList lists(UserLocale());
+    Cents expected = 0;
+    int added = 0;
+    for (const test::LocaleAmount& row : test::AmountsOfThisLocale()) {
+        SCOPED_TRACE(row.typed);
+        lists.setEntryFields(withCost(QStringLiteral("P%1").arg(added), row.text()));
+        EXPECT_EQ(lists.SaveGiftEntry(), row.number ? SaveOutcome::Added : SaveOutcome::CostNotNumber);
+        const std::optional<WrittenAmount> amount = ReadWrittenAmount(row.text(), lists.locale());
+        ASSERT_EQ(amount.has_value(), row.number);
+        if (!row.number)
+            continue;
+        ++added;
+        EXPECT_EQ(amount->cents, std::llround(row.value * 100));
+        EXPECT_EQ(amount->symbol, row.symbol());
+        expected += amount->cents;
+    }
+    const GiftTotals totals(lists);
+    EXPECT_EQ(totals.all().people, added);
+    EXPECT_EQ(totals.all().withoutCost, 0);
+    EXPECT_EQ(totals.all().sum, expected);
 }

@@ -247,11 +247,16 @@ std::optional<TypedInput> readError(const QString& trimmed)
 }
 
 // Digits of other scripts ("٣٤", full-width "８９") are no number to the application.
-bool hasOtherDigits(const QString& text)
+// Digits neither ASCII nor the locale's own (Arabic-Indic in Arabic locales).
+bool hasOtherDigits(const QString& text, const QLocale& locale)
 {
-    for (QChar c : text)
-        if (c.isDigit() && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+    const QString zero = locale.zeroDigit();
+    for (QChar c : text) {
+        if (!c.isDigit() || (c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+            continue;
+        if (zero.size() != 1 || c.unicode() - c.digitValue() != zero.at(0).unicode())
             return true;
+    }
     return false;
 }
 
@@ -374,7 +379,7 @@ TypedInput ParseTypedInput(const QString& typed, const QLocale& locale, const QD
         if (std::optional<TypedInput> value = readError(trimmed))
             return *value;
     }
-    if (hasOtherDigits(trimmed))
+    if (hasOtherDigits(trimmed, locale))
         return text(typed);
     if (!trimmed.isEmpty() && trimmed.at(0).isLetter()) {
         if (std::optional<TypedInput> value = readDayAndMonth(trimmed, locale, today))
