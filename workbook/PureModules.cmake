@@ -10,6 +10,10 @@ add_library(quorvel_workbook_pure STATIC
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaDecompiler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaDecompiler.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaError.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaParser.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/TokenEmitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/TokenEmitter.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaEvaluator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaEvaluator.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaFunctions.cpp
@@ -17,6 +21,16 @@ add_library(quorvel_workbook_pure STATIC
   ${CMAKE_CURRENT_LIST_DIR}/formula/FormulaTokens.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/FunctionTable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/FunctionTable.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/Functions.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/FunctionSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/FunctionSupport.h
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/ConditionalFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/DateFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/LogicFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/LookupFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/MathFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/MoneyFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/formula/functions/TextFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/Recalculation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/formula/Recalculation.h
   ${CMAKE_CURRENT_LIST_DIR}/formula/SummedCells.cpp

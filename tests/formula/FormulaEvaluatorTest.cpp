@@ -216,7 +216,8 @@ INSTANTIATE_TEST_SUITE_P(Tokens, WrittenByOtherApplications, ::testing::Values(
     RawCase{"CHOOSE with its jump table",
             "1e0200" "19040200" "0800" "0c00" "1000" "1e0a00" "19080b00" "1e1400" "19080400" "42036400", num(20)},
     RawCase{"deleted reference", "2a" "00000000" "1e0100" "03", err(error_code::kRef)},
-    RawCase{"wide text", "170201" "ac20" "ac20", txt("€€")}));
+    RawCase{"wide text", "170201" "ac20" "ac20", txt("€€")},
+    RawCase{"a function the evaluator lacks (BAHTTEXT)", "1e0100" "417001", err(error_code::kName)}));
 
 class NotEvaluated : public ::testing::TestWithParam<RawCase> {};
 
@@ -232,7 +233,6 @@ INSTANTIATE_TEST_SUITE_P(Tokens, NotEvaluated, ::testing::Values(
     RawCase{"shared formula pointer", "01" "0000" "0000", {}},
     RawCase{"array constant", "60" "00000000000000", {}},
     RawCase{"volatile function NOW", "414a00", {}},
-    RawCase{"function the evaluator lacks (VLOOKUP)", "1e0100" "25" "0000" "0100" "0000" "0100" "1e0200" "42036600", {}},
     RawCase{"sum over the whole sheet", "25" "0000" "ffff" "0000" "ff00" "19100000", {}},
     RawCase{"ROUND called with no arguments", "42001b00", {}},
     RawCase{"NOT called with two arguments", "1d01" "1d01" "42022600", {}},

@@ -3,17 +3,27 @@
 #include "workbook/CellValue.h"
 #include "workbook/formula/WorkbookCells.h"
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <variant>
+#include <vector>
 
 namespace quorvel::workbook {
 
-// A formula operand: a value, a cell, an area of cells, or an omitted argument.
+// The values of an array constant ({1,"a";2,"b"}), row by row.
+struct ArrayValues {
+    int rows = 0;
+    int columns = 0;
+    std::vector<CellValue> cells;
+};
+
+// A formula operand: a value, a cell, an area of cells, an array constant or an omitted argument.
 struct Operand {
-    enum class Kind { Value, Ref, Area, Missing };
+    enum class Kind { Value, Ref, Area, Array, Missing };
     Kind kind = Kind::Value;
     CellValue value;
+    std::shared_ptr<const ArrayValues> array;
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     int sheet = -1; // a reference's sheet (from 0); -1 the formula's own
 
@@ -68,8 +78,9 @@ std::variant<bool, std::uint8_t> ToBoolean(const CellValue& value);
 QString ToText(const CellValue& value);                              // errors are not passed here
 QString NumberToText(double value);
 
-// The result of a worksheet function with the given BIFF index; empty when it is not one this
-// evaluator computes.
+// The result of the worksheet function with the given BIFF index: #NAME? for a function this engine
+// does not compute; empty for an unknown index, an argument count it does not take, or a volatile
+// function without its inputs.
 std::optional<Operand> CallFunction(int index, std::span<const Operand> args, const EvaluationContext& context);
 
 } // namespace quorvel::workbook

@@ -1,20 +1,29 @@
 #pragma once
 
+#include "FormulaFunctions.h"
+
 #include <QStringView>
+
+#include <optional>
+#include <span>
 
 namespace quorvel::workbook {
 
-// A worksheet function as BIFF8 numbers it.
+// A worksheet function: its name, its BIFF8 number, what it takes and what computes it.
 struct FunctionInfo {
-    int index;
+    using Evaluator = std::optional<Operand> (*)(std::span<const Operand> args, const EvaluationContext& context);
+
     const char* name;
+    int index;
     int minArgs;
     int maxArgs;
-    bool fixedArgs;   // stored with ptgFunc (no argument count) rather than ptgFuncVar
-    bool isVolatile;  // recalculated on every change (RAND, NOW ...)
-    char returnClass; // 'V' value, 'R' reference, 'A' array
+    char returnClass;       // 'V' value, 'R' reference, 'A' array
     const char* argClasses; // class per argument; the last one repeats
+    Evaluator evaluate;     // nullptr: not computed here
+    bool isVolatile = false; // recalculated on every change (RAND, NOW ...)
 
+    // Stored with ptgFunc (no argument count) rather than ptgFuncVar.
+    bool fixedArgs() const { return minArgs == maxArgs; }
     char argClass(int argument) const;
 };
 

@@ -124,7 +124,7 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
         case ptg::kFunc: {
             t.function = in.u16();
             const FunctionInfo* info = FunctionByIndex(t.function);
-            if (!info || !info->fixedArgs)
+            if (!info || !info->fixedArgs())
                 return std::nullopt; // a fixed-count call of a function we do not know has no count to go by
             t.argCount = info->minArgs;
             break;
