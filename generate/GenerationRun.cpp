@@ -161,9 +161,14 @@ void GenerationRun::Impl::run()
         step(112, [&] { app().setCursor(2); });
         fatalStep(116, [&] { mWorkbook = &app().openWorkbook(paths.templatePath); });
         step(118, [&] { app().sheet(app().sheetCount()).setName(QStringLiteral("Xmas")); });
-        step(120, [&] { GiftSheet(app(), mPrintArea).FillGiftSheet(lists); });
+        SpreadsheetSheet* listSheet = nullptr;
+        step(120, [&] {
+            listSheet = &app().activeSheet();
+            GiftSheet(app(), mPrintArea).FillGiftSheet(lists);
+        });
         step(122, [&] { app().selectRange(QStringLiteral("B6")); });
-        step(124, [&] { app().sheet(1).select(); });
+        // The workbook opens on the sheet that holds the list, and the picture shows that sheet.
+        step(124, [&] { (listSheet ? *listSheet : app().sheet(1)).select(); });
         step(126, [&] { app().setVisible(false); });
         step(128, [&] { app().setCursor(-4143); });
         step(130, [&] { app().setScreenUpdating(true); });

@@ -90,9 +90,11 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
         SpreadsheetWorkbook& workbook = app->openWorkbook(templatePath);
         app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));
         QString printArea;
+        SpreadsheetSheet& listSheet = app->activeSheet();
         GiftSheet(*app, printArea).FillGiftSheet(lists);
         app->selectRange(QStringLiteral("B6"));
-        app->sheet(1).select();
+        // Every output shows the sheet that holds the list.
+        listSheet.select();
         // The picture first: when it cannot be made, the old output stays. Each file is written
         // beside its target and renamed into place, so a run stopped at any moment leaves the old
         // file or the new one whole.

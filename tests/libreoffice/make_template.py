@@ -1,17 +1,21 @@
 """Writes a small gift-list template: headings in rows 1 and 2, a closing line in row 25, and
-the number format 0.000 on I3. With "--cover", a cover sheet comes first and the gift sheet,
-second, is the active one."""
+the number format 0.000 on I3. With "--cover", a hidden cover sheet comes first and the gift
+sheet, second, is the active one; with "--shown-cover" the cover is visible and holds one line in B1."""
 import sys
 
 import xlwt
 
 book = xlwt.Workbook()
-with_cover = "--cover" in sys.argv[2:]
+shown_cover = "--shown-cover" in sys.argv[2:]
+with_cover = shown_cover or "--cover" in sys.argv[2:]
 if with_cover:
     cover = book.add_sheet("Cover")
-    cover.write(0, 0, "cover")
+    if shown_cover:
+        cover.write(0, 1, "Our family gift book")
+    else:
+        cover.write(0, 0, "cover")
+        cover.sheet_visible = False
     cover.set_selected(False)
-    cover.sheet_visible = False
 sheet = book.add_sheet("Gifts")
 sheet.write(0, 0, "Christmas gift list")
 for block, category in enumerate(["Family", "Relatives", "Friends", "Knowable people"]):
