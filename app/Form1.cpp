@@ -10,6 +10,7 @@
 #include "app/shared/CursorFile.h"
 #include "app/shared/FocusFrame.h"
 #include "app/shared/OpenWebSite.h"
+#include "app/shared/SystemLook.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
 #include "giftlist/Budgets.h"
@@ -107,7 +108,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, DesignedWindowColour());
     setPalette(white);
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kTotalsLineTwips));
