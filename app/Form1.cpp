@@ -2,6 +2,7 @@
 
 #include "BudgetDialog.h"
 #include "GiftListView.h"
+#include "MainWindowFit.h"
 #include "Splash.h"
 #include "TotalsLine.h"
 #include "app/shared/ApplySkin.h"
@@ -11,6 +12,7 @@
 #include "app/shared/FocusFrame.h"
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/SystemLook.h"
+#include "app/shared/WindowFrame.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
 #include "giftlist/Budgets.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -124,6 +127,11 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     connectModel();
     createHistoryKeys();
     new FocusFrame(*this);
+}
+
+void Form1::FitToScreen(const QRect& available, const QMargins& frame)
+{
+    FitMainWindowToScreen(*this, QList<QWidget*>(mListViews.begin(), mListViews.end()), {mTotalsLine}, available, frame);
 }
 
 Form1::~Form1() = default;
@@ -318,6 +326,8 @@ void Form1::recordListChange(const QPushButton* button, const std::function<void
 void Form1::Form_Load()
 {
     CenterForm(*this);
+    if (const QScreen* where = screen())
+        FitToScreen(where->availableGeometry(), WindowFrameMargins(*this));
     ApplySkin(*this, mSkin, mOptions.programFolder);
     setWindowTitle(QStringLiteral("Quorvel"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));

@@ -8,6 +8,7 @@
 #include "app/shared/CursorFile.h"
 #include "app/shared/FaceColor.h"
 #include "app/shared/FocusFrame.h"
+#include "app/shared/WindowFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "resources/QuorvelResources.h"
@@ -40,9 +41,6 @@ constexpr int kBoxFrame = PreviewViewport::kBoxFrame;
 const QRect kDesignedViewport(8, 8, PreviewViewport::kViewportOuterWidth, PreviewViewport::kViewportOuterHeight);
 // A smaller screen shrinks the viewport down to this, never the buttons.
 constexpr QSize kSmallestViewport(200, 120);
-// A window frame as desktops commonly draw it, for fitting before the real one is known.
-constexpr int kUsualTitleBar = 37;
-constexpr int kUsualBorder = 2;
 // Keyboard and wheel scrolling, in pixels; the bars turn them into whole units.
 constexpr int kArrowPixels = 20;
 constexpr int kWheelNotch = 120;
@@ -234,16 +232,7 @@ void Form2::setPicture(const QImage& picture, std::shared_ptr<const ScalablePict
 
 void Form2::FitToScreen(const QRect& available)
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    // Not shown yet, the window system's frame is unknown: allow for a desktop's usual title bar
-    // and borders rather than too little.
-    if (frame.isNull()) {
-        const int titleBar = std::max(kUsualTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-        frame = QMargins(kUsualBorder, titleBar, kUsualBorder, kUsualBorder);
-    }
+    const QMargins frame = WindowFrameMargins(*this);
     const PreviewFit fit = FitPreviewToScreen(QSize(kInsideWidth, kInsideHeight), kSmallestViewport,
                                               kDesignedViewport.size(), available.size(), frame);
     if (fit == mFit)
