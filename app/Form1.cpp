@@ -10,6 +10,7 @@
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
 #include "app/shared/FocusFrame.h"
+#include "app/shared/MirrorLayout.h"
 #include "app/shared/OpenWebSite.h"
 #include "app/shared/SystemLook.h"
 #include "app/shared/WindowFrame.h"
@@ -126,6 +127,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     setTabOrder();
     connectModel();
     createHistoryKeys();
+    MirrorPlacedControls(*this);
     new FocusFrame(*this);
 }
 

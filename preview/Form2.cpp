@@ -8,6 +8,7 @@
 #include "app/shared/CursorFile.h"
 #include "app/shared/FaceColor.h"
 #include "app/shared/FocusFrame.h"
+#include "app/shared/MirrorLayout.h"
 #include "app/shared/WindowFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
@@ -191,6 +192,9 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     QWidget::setTabOrder(PushButton8, PushButton6);
     for (QWidget* control : findChildren<QWidget*>())
         mDesignedGeometry.insert(control, control->geometry());
+    MirrorPlacedControls(*this);
+    // The sheet reads left to right in every layout, and so does its bar.
+    HScroll1->setLayoutDirection(Qt::LeftToRight);
     new FocusFrame(*this);
 
     mPictureMenu = new QMenu(this);
@@ -255,6 +259,7 @@ void Form2::FitToScreen(const QRect& available)
     viewportInside->setGeometry(kBoxFrame, kBoxFrame, Picture2->width() - 2 * kBoxFrame,
                                 Picture2->height() - 2 * kBoxFrame);
     setFixedSize(kInsideWidth - fit.giveUpWidth, kInsideHeight - fit.giveUpHeight);
+    MirrorPlacedControls(*this);
     mViewport.SetViewportSize(Picture2->width(), Picture2->height());
     ShowViewport();
     CenterForm(*this);
