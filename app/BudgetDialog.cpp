@@ -1,5 +1,6 @@
 #include "BudgetDialog.h"
 
+#include "app/shared/FocusFrame.h"
 #include "platform/MessageBoxes.h"
 
 #include <QDialogButtonBox>
@@ -58,6 +59,7 @@ BudgetDialog::BudgetDialog(const Budgets& budgets, QLocale locale, MessageBoxes&
     connect(buttons, &QDialogButtonBox::accepted, this, &BudgetDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &BudgetDialog::reject);
     layout->addWidget(buttons);
+    new FocusFrame(*this);
 }
 
 Budgets BudgetDialog::budgets() const

@@ -2,6 +2,7 @@
 
 #include "BudgetDialog.h"
 #include "GiftListView.h"
+#include "MainWindowFit.h"
 #include "Splash.h"
 #include "TotalsLine.h"
 #include "app/shared/ApplySkin.h"
@@ -9,7 +10,10 @@
 #include "app/shared/CenterForm.h"
 #include "app/shared/CursorFile.h"
 #include "app/shared/FocusFrame.h"
+#include "app/shared/MirrorLayout.h"
 #include "app/shared/OpenWebSite.h"
+#include "app/shared/SystemLook.h"
+#include "app/shared/WindowFrame.h"
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
 #include "giftlist/Budgets.h"
@@ -32,6 +36,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -107,7 +112,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
     QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Window, DesignedWindowColour());
     setPalette(white);
     setAutoFillBackground(true);
     setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kTotalsLineTwips));
@@ -122,7 +127,13 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     setTabOrder();
     connectModel();
     createHistoryKeys();
+    MirrorPlacedControls(*this);
     new FocusFrame(*this);
+}
+
+void Form1::FitToScreen(const QRect& available, const QMargins& frame)
+{
+    FitMainWindowToScreen(*this, QList<QWidget*>(mListViews.begin(), mListViews.end()), {mTotalsLine}, available, frame);
 }
 
 Form1::~Form1() = default;
@@ -317,6 +328,8 @@ void Form1::recordListChange(const QPushButton* button, const std::function<void
 void Form1::Form_Load()
 {
     CenterForm(*this);
+    if (const QScreen* where = screen())
+        FitToScreen(where->availableGeometry(), WindowFrameMargins(*this));
     ApplySkin(*this, mSkin, mOptions.programFolder);
     setWindowTitle(QStringLiteral("Quorvel"));
     setWindowIcon(QIcon(QString::fromLatin1(kIconResource)));

@@ -54,6 +54,8 @@ public:
 
     // The load step; the window is shown by the caller once it returns.
     void Form_Load();
+    // Fits the window into a screen's available area; where the designed window fits nothing changes.
+    void FitToScreen(const QRect& available, const QMargins& frame);
 
     // MainWindowPort
     void setPointer(Pointer pointer) override;

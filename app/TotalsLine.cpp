@@ -1,5 +1,6 @@
 #include "TotalsLine.h"
 
+#include "app/shared/SystemLook.h"
 #include "giftlist/GiftTotals.h"
 
 #include <QMouseEvent>
@@ -12,13 +13,13 @@ namespace {
 constexpr int kSmallestFullerPointSize = 8;
 constexpr int kSmallestPointSize = 7;
 
-QString part(const QString& text, BudgetState state)
+QString part(const QString& text, BudgetState state, bool onDark)
 {
     const QString escaped = text.toHtmlEscaped();
     if (state != BudgetState::Over)
         return escaped;
     return QStringLiteral("<span style=\"color:%1; font-weight:bold\">%2</span>")
-        .arg(QString::fromLatin1(TotalsLine::kOverBudgetColor), escaped);
+        .arg(QString::fromLatin1(onDark ? TotalsLine::kOverBudgetColorOnDark : TotalsLine::kOverBudgetColor), escaped);
 }
 
 } // namespace
@@ -35,10 +36,11 @@ TotalsLine::TotalsLine(const GiftTotals& totals, QWidget* parent) : QLabel(paren
 
 QString TotalsLine::richText(TotalDetail detail, int pointSize) const
 {
+    const bool onDark = SystemLooksDark();
     return QStringLiteral("<span style=\"font-size:%1pt; font-weight:normal\">%2 \u00b7 %3</span>")
         .arg(pointSize)
-        .arg(part(mTotals.shownText(detail), mTotals.shown().state()),
-             part(mTotals.allText(detail), mTotals.all().state()));
+        .arg(part(mTotals.shownText(detail), mTotals.shown().state(), onDark),
+             part(mTotals.allText(detail), mTotals.all().state(), onDark));
 }
 
 void TotalsLine::showTotals()

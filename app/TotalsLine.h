@@ -13,8 +13,9 @@ class TotalsLine final : public QLabel {
 public:
     TotalsLine(const GiftTotals& totals, QWidget* parent);
 
-    // Reads on white and on the skin's cream.
+    // Reads on white and on the skin's cream; the other on a dark theme's windows.
     static constexpr const char* kOverBudgetColor = "#a4161a";
+    static constexpr const char* kOverBudgetColorOnDark = "#ff8a80";
 
 Q_SIGNALS:
     void clicked();

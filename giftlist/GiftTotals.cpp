@@ -2,11 +2,25 @@
 
 #include "giftlist/GiftList.h"
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
 
 const QString kSeparator = QStringLiteral(" \u00b7 ");
+
+// Where amounts are written right to left, each one is isolated (U+2068 ... U+2069) so that its
+// digits and symbol are not reordered with the words around it.
+QString shownMoney(Cents amount, const QLocale& locale, const QString& symbol)
+{
+    const QString money = FormatMoney(amount, locale, symbol);
+    const bool rightToLeft = locale.textDirection() == Qt::RightToLeft
+                             || std::any_of(money.begin(), money.end(), [](QChar c) {
+                                    return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
+                                });
+    return rightToLeft ? QChar(0x2068) + money + QChar(0x2069) : money;
+}
 
 QString peopleText(int count)
 {
@@ -18,9 +32,9 @@ QString budgetState(const GroupTotal& total, const QLocale& locale)
 {
     switch (total.state()) {
     case BudgetState::Over:
-        return QStringLiteral(" (%1 over)").arg(FormatMoney(total.sum - *total.budget, locale, total.symbol));
+        return QStringLiteral(" (%1 over)").arg(shownMoney(total.sum - *total.budget, locale, total.symbol));
     case BudgetState::Under:
-        return QStringLiteral(" (%1 left)").arg(FormatMoney(*total.budget - total.sum, locale, total.symbol));
+        return QStringLiteral(" (%1 left)").arg(shownMoney(*total.budget - total.sum, locale, total.symbol));
     case BudgetState::Exact:
         return QStringLiteral(" (nothing left)");
     case BudgetState::None:
@@ -64,9 +78,9 @@ QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocal
     QString text = name + QStringLiteral(": ");
     if (detail == TotalDetail::Full)
         text += peopleText(total.people) + QStringLiteral(", ");
-    text += FormatMoney(total.sum, locale, total.symbol);
+    text += shownMoney(total.sum, locale, total.symbol);
     if (total.budget && detail != TotalDetail::Brief)
-        text += QStringLiteral(" of ") + FormatMoney(*total.budget, locale, total.symbol);
+        text += QStringLiteral(" of ") + shownMoney(*total.budget, locale, total.symbol);
     text += budgetState(total, locale);
     if (total.withoutCost > 0 && detail == TotalDetail::Full)
         text += QStringLiteral(", %1 without a cost").arg(total.withoutCost);

@@ -1,6 +1,7 @@
 #include "FileDialogs.h"
 
-#include <QApplication>
+#include "DialogOwner.h"
+
 #include <QFileDialog>
 
 namespace quorvel {
@@ -8,8 +9,17 @@ namespace quorvel {
 QString QtFileDialogs::askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
                                       QString* selectedFilter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, fileName, filter, selectedFilter,
-                                        QFileDialog::DontConfirmOverwrite);
+    QFileDialog dialog(nullptr, title, fileName, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog.selectNameFilter(*selectedFilter);
+    StandOverActiveWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    if (selectedFilter)
+        *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().value(0);
 }
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "MessageBoxes.h"
 
-#include <QApplication>
+#include "DialogOwner.h"
+
 #include <QMessageBox>
 
 namespace quorvel {
@@ -12,7 +13,8 @@ MessageAnswer QtMessageBoxes::show(const QString& text, const QString& title, Me
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QMessageBox box(icon == MessageIcon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon, title,
-                    shown, QMessageBox::NoButton, QApplication::activeWindow());
+                    shown, QMessageBox::NoButton);
+    StandOverActiveWindow(box);
     box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

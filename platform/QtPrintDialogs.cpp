@@ -1,6 +1,7 @@
 #include "PrintDialogs.h"
 
-#include <QApplication>
+#include "DialogOwner.h"
+
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -8,7 +9,8 @@ namespace quorvel {
 
 bool QtPrintDialogs::askPrint(QPrinter& printer)
 {
-    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    QPrintDialog dialog(&printer);
+    StandOverActiveWindow(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

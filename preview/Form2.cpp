@@ -8,6 +8,8 @@
 #include "app/shared/CursorFile.h"
 #include "app/shared/FaceColor.h"
 #include "app/shared/FocusFrame.h"
+#include "app/shared/MirrorLayout.h"
+#include "app/shared/WindowFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "resources/QuorvelResources.h"
@@ -40,9 +42,6 @@ constexpr int kBoxFrame = PreviewViewport::kBoxFrame;
 const QRect kDesignedViewport(8, 8, PreviewViewport::kViewportOuterWidth, PreviewViewport::kViewportOuterHeight);
 // A smaller screen shrinks the viewport down to this, never the buttons.
 constexpr QSize kSmallestViewport(200, 120);
-// A window frame as desktops commonly draw it, for fitting before the real one is known.
-constexpr int kUsualTitleBar = 37;
-constexpr int kUsualBorder = 2;
 // Keyboard and wheel scrolling, in pixels; the bars turn them into whole units.
 constexpr int kArrowPixels = 20;
 constexpr int kWheelNotch = 120;
@@ -193,6 +192,9 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     QWidget::setTabOrder(PushButton8, PushButton6);
     for (QWidget* control : findChildren<QWidget*>())
         mDesignedGeometry.insert(control, control->geometry());
+    MirrorPlacedControls(*this);
+    // The sheet reads left to right in every layout, and so does its bar.
+    HScroll1->setLayoutDirection(Qt::LeftToRight);
     new FocusFrame(*this);
 
     mPictureMenu = new QMenu(this);
@@ -234,16 +236,7 @@ void Form2::setPicture(const QImage& picture, std::shared_ptr<const ScalablePict
 
 void Form2::FitToScreen(const QRect& available)
 {
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    // Not shown yet, the window system's frame is unknown: allow for a desktop's usual title bar
-    // and borders rather than too little.
-    if (frame.isNull()) {
-        const int titleBar = std::max(kUsualTitleBar, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
-        frame = QMargins(kUsualBorder, titleBar, kUsualBorder, kUsualBorder);
-    }
+    const QMargins frame = WindowFrameMargins(*this);
     const PreviewFit fit = FitPreviewToScreen(QSize(kInsideWidth, kInsideHeight), kSmallestViewport,
                                               kDesignedViewport.size(), available.size(), frame);
     if (fit == mFit)
@@ -266,6 +259,7 @@ void Form2::FitToScreen(const QRect& available)
     viewportInside->setGeometry(kBoxFrame, kBoxFrame, Picture2->width() - 2 * kBoxFrame,
                                 Picture2->height() - 2 * kBoxFrame);
     setFixedSize(kInsideWidth - fit.giveUpWidth, kInsideHeight - fit.giveUpHeight);
+    MirrorPlacedControls(*this);
     mViewport.SetViewportSize(Picture2->width(), Picture2->height());
     ShowViewport();
     CenterForm(*this);

@@ -1,18 +1,15 @@
 #include "FocusFrame.h"
 
+#include "SystemLook.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace quorvel {
-
-namespace {
-
-// Dark on the light windows of both looks; the width, not the colour, makes it stand out.
-const QColor kFrameColour(0x1a, 0x1a, 0x1a);
-
-} // namespace
 
 FocusFrame::FocusFrame(QWidget& window) : QWidget(&window), mWindow(window)
 {
@@ -33,13 +30,19 @@ FocusFrame::FocusFrame(QWidget& window) : QWidget(&window), mWindow(window)
 
 void FocusFrame::follow(QWidget* focused)
 {
-    if (mTarget)
-        mTarget->removeEventFilter(this);
+    for (const QPointer<QWidget>& watched : mWatched) {
+        if (watched)
+            watched->removeEventFilter(this);
+    }
+    mWatched.clear();
     mTarget = focused == &mWindow ? nullptr : focused;
     if (mTarget)
         connect(mTarget, &QObject::destroyed, this, &FocusFrame::place, Qt::UniqueConnection);
-    if (mTarget)
-        mTarget->installEventFilter(this);
+    // The control and what holds it: a scrolled area moves the control by moving its holder.
+    for (QWidget* watched = mTarget; watched && watched != &mWindow; watched = watched->parentWidget()) {
+        watched->installEventFilter(this);
+        mWatched.emplace_back(watched);
+    }
     place();
 }
 
@@ -73,7 +76,8 @@ void FocusFrame::paintEvent(QPaintEvent* /*event*/)
     QPainterPath ring;
     ring.addRect(mFrame);
     ring.addRect(mFrame.adjusted(kWidth, kWidth, -kWidth, -kWidth));
-    painter.fillPath(ring, kFrameColour);
+    // Dark on light windows, light on dark ones; the width, not a hue, makes it stand out.
+    painter.fillPath(ring, StandOutColour(mWindow.palette().color(QPalette::Window)));
 }
 
 bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
@@ -83,7 +87,7 @@ bool FocusFrame::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched == mTarget || watched == &mWindow)
+        if (watched == &mWindow || std::find(mWatched.begin(), mWatched.end(), watched) != mWatched.end())
             place();
         break;
     default:

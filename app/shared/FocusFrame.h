@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <vector>
+
 namespace quorvel {
 
 // A frame two pixels wide drawn over a window around the control that has the keyboard focus.
@@ -30,6 +32,7 @@ private:
 
     QWidget& mWindow;
     QPointer<QWidget> mTarget;
+    std::vector<QPointer<QWidget>> mWatched; // the control and its holders up to the window
     QRect mFrame;
 };
 

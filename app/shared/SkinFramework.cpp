@@ -1,9 +1,10 @@
 #include "SkinFramework.h"
 
+#include "SystemLook.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QFile>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -61,7 +62,8 @@ void SkinFramework::setSkinMessageBoxes(bool on)
 
 void SkinFramework::ApplyWindow(QWidget& window)
 {
-    if (!(mApplyOptions & kSkinWindows))
+    // The skin is a light one: on a dark desktop it steps aside and the windows take the theme.
+    if (!(mApplyOptions & kSkinWindows) || SystemLooksDark())
         return;
     window.setStyleSheet(mStyleSheet);
     mSkinned.emplace_back(&window);
@@ -71,8 +73,12 @@ bool SkinFramework::skins(const QWidget& window) const
 {
     if (!(mApplyOptions & kSkinWindows) || !window.isWindow())
         return false;
-    if (qobject_cast<const QMessageBox*>(&window))
-        return mSkinMessageBoxes;
+    // The desktop's own dialogs keep the desktop's look.
+    for (const char* systemDialog : {"QMessageBox", "QFileDialog", "QAbstractPrintDialog", "QPageSetupDialog",
+                                     "QPrintPreviewDialog", "QColorDialog", "QFontDialog", "QInputDialog"}) {
+        if (window.inherits(systemDialog))
+            return false;
+    }
     return mSkinNewWindows;
 }
 

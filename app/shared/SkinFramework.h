@@ -29,7 +29,8 @@ public:
 
     // Windows shown later (the preview) take the skin when they first appear.
     virtual void setSkinNewWindows(bool on);
-    // Message boxes take the skin too.
+    // Message boxes follow the program's windows; like every dialog of the desktop they keep the
+    // desktop's look.
     virtual void setSkinMessageBoxes(bool on);
 
     // Puts the skin on a window and everything in it.

@@ -147,7 +147,7 @@ TEST(ApplyFaceColor, LeavesPictureBoxesAlone)
     EXPECT_FALSE(SampleWindow::painted(sample.button));
 }
 
-TEST(SkinFramework, PutsTheStyleSheetOnTheWindowAndOnWindowsShownLater)
+TEST(SkinFramework, PutsTheStyleSheetOnTheWindowAndOnWindowsShownLaterButNotOnMessageBoxes)
 {
     ProgramFolderFixture folder;
     const QString sheet = QStringLiteral("QPushButton { background: #c0392b; color: white; }");
@@ -168,7 +168,7 @@ TEST(SkinFramework, PutsTheStyleSheetOnTheWindowAndOnWindowsShownLater)
         box.accept();
     });
     box.exec();
-    EXPECT_EQ(boxSheet, sheet);
+    EXPECT_TRUE(boxSheet.isEmpty()) << "message boxes keep the desktop's look";
 }
 
 TEST(SkinFramework, DoesNothingToAWindowUntilSkinningIsSwitchedOn)

@@ -137,6 +137,20 @@ TEST(Totals, ShowTheCurrencyOfTheCostsWhenTheyAllCarryTheSameSymbol)
     EXPECT_EQ(DescribeTotal("All", all, kGermany), "All: 2 people, 94,00 €");
 }
 
+TEST(Totals, AmountsStandApartFromTheWordsAroundThemInRightToLeftLocales)
+{
+    // Each amount is isolated, so its digits and symbol keep their order beside the words.
+    const QLocale egypt(QLocale::Arabic, QLocale::Egypt);
+    GroupTotal total = totalOf({"89", "30"}, egypt);
+    total.budget = 10000;
+    const QString text = DescribeTotal("Family", total, egypt, TotalDetail::Amounts);
+    const QString amount = FormatMoney(11900, egypt, QString());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Family: \u2068") + amount + QStringLiteral("\u2069 of \u2068")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QChar(0x2068)), 3);
+    EXPECT_EQ(text.count(QChar(0x2069)), 3);
+}
+
 TEST(Totals, BudgetStatesNoneUnderExactOver)
 {
     GroupTotal total = totalOf({"$89", "$30"});

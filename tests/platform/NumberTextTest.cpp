@@ -79,6 +79,17 @@ TEST(NumberText, OtherLocalesUseTheirOwnSeparatorsAndSymbol)
     EXPECT_DOUBLE_EQ(french->value, 1250.5);
 }
 
+TEST(NumberText, ArabicDesktopsReadTheLatinDecimalPointToo)
+{
+    // Latin digits are typed with the Latin point; the locale's own separator reads as well.
+    const QLocale egypt(QLocale::Arabic, QLocale::Egypt);
+    for (const QString& typed : {QStringLiteral("22.50"), QStringLiteral("$22.50"), egypt.toString(22.5, 'f', 2)}) {
+        const auto cost = ParseNumberText(typed, egypt);
+        ASSERT_TRUE(cost) << typed.toStdString();
+        EXPECT_DOUBLE_EQ(cost->value, 22.5) << typed.toStdString();
+    }
+}
+
 TEST(NumberText, CLocaleBehavesAsUnitedStates)
 {
     QLocale::setDefault(QLocale::c());

@@ -1,6 +1,7 @@
 // The skin x/o.cjs: a Qt style sheet that Qt takes without complaint and that keeps every
 // control's text readable.
 #include "tests/support/TestFolders.h"
+#include "tests/support/TextContrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -78,18 +79,6 @@ QString readSkin()
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-double luminance(const QColor& colour)
-{
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-double contrast(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // Contrast between the most common colour in the middle of a rendered control (its background,
 // gradients included) and the colour that stands out most from it there (its text).
 double renderedTextContrast(QWidget* widget)
@@ -97,16 +86,7 @@ double renderedTextContrast(QWidget* widget)
     const QImage image = widget->grab().toImage();
     const QRect middle = image.rect().adjusted(image.width() / 4, image.height() / 4, -image.width() / 4,
                                                 -image.height() / 4);
-    QHash<QRgb, int> counts;
-    for (int y = middle.top(); y <= middle.bottom(); ++y)
-        for (int x = middle.left(); x <= middle.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    const QRgb background = std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
-                                             [](auto a, auto b) { return a.second < b.second; })->first;
-    double best = 1;
-    for (auto it = counts.keyBegin(); it != counts.keyEnd(); ++it)
-        best = std::max(best, contrast(QColor(*it), QColor(background)));
-    return best;
+    return TextContrastIn(image, middle).ratio;
 }
 
 class Skin : public ::testing::Test {
@@ -156,7 +136,7 @@ TEST_F(Skin, KeepsTextReadable)
     };
     for (const auto& control : controls) {
         const QPalette palette = control.widget->palette();
-        EXPECT_GE(contrast(palette.color(control.text), palette.color(control.background)), 4.5) << control.what;
+        EXPECT_GE(ContrastRatio(palette.color(control.text), palette.color(control.background)), 4.5) << control.what;
     }
     // A button's face is a gradient, so look at the button as drawn.
     EXPECT_GE(renderedTextContrast(sample.button), 4.5) << "button";

@@ -1,0 +1,82 @@
+// The main window on small screens.
+#include "AppTestSupport.h"
+#include "tests/support/TestDoubles.h"
+#include "app/Form1.h"
+#include "app/MainWindowFit.h"
+#include "app/shared/Twips.h"
+#include "giftlist/GiftList.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using test::FakeGeneration;
+using test::ProgramFolderFixture;
+
+// Logical sizes of a 1366 x 768 laptop at 1.5 times, a 1280 x 800 one at twice, and a large screen.
+const QRect kLaptopAtOneAndAHalf(0, 0, 910, 512);
+const QRect kLaptopAtTwice(0, 0, 640, 400);
+const QRect kLargeScreen(0, 0, 1920, 1080);
+const QMargins kFrame(2, 37, 2, 2);
+
+struct MainWindow {
+    explicit MainWindow(const QString& folder) : form(lists, platform.platform(), generation, skin, Form1Options{folder, false}) {}
+    test::FakePlatform platform;
+    GiftList lists{QLocale(QLocale::English, QLocale::UnitedStates)};
+    FakeGeneration generation;
+    SkinFramework skin;
+    Form1 form;
+};
+
+class ScreenFit : public ::testing::TestWithParam<QRect> {};
+
+TEST_P(ScreenFit, TheWindowWithItsFrameLiesOnTheScreenAndEveryControlCanBeReached)
+{
+    ProgramFolderFixture folder;
+    MainWindow main(folder.path());
+    const QRect screen = GetParam();
+    main.form.FitToScreen(screen, kFrame);
+    main.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main.form));
+    // A window's position is its frame's.
+    const QRect outer(main.form.pos(), main.form.size().grownBy(kFrame));
+    EXPECT_TRUE(screen.contains(outer)) << outer.height() << " on " << screen.height();
+    // The title, the first button and the totals line show without scrolling.
+    const QRect window = main.form.rect();
+    for (const char* name : {"PushButton1", "TotalsLine"}) {
+        auto* control = main.form.findChild<QWidget*>(QString::fromLatin1(name));
+        const QRect seen(control->mapTo(&main.form, QPoint()), control->size());
+        EXPECT_TRUE(window.contains(seen)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SmallScreens, ScreenFit, ::testing::Values(kLaptopAtOneAndAHalf, kLaptopAtTwice));
+
+TEST(ScreenFit, OnALargeScreenNothingMoves)
+{
+    ProgramFolderFixture folder;
+    MainWindow main(folder.path());
+    QHash<QWidget*, QRect> before;
+    for (QWidget* control : main.form.findChildren<QWidget*>())
+        before.insert(control, control->geometry());
+    const QSize size = main.form.size();
+    main.form.FitToScreen(kLargeScreen, kFrame);
+    EXPECT_EQ(main.form.size(), size);
+    for (QWidget* control : main.form.findChildren<QWidget*>())
+        EXPECT_EQ(control->geometry(), before.value(control)) << control->objectName().toStdString();
+}
+
+TEST(ScreenFit, TheListsGiveUpHeightBeforeAnythingScrolls)
+{
+    EXPECT_EQ(FitMainWindowHeight(519, 166, 90, 600), (MainWindowFit{0, 519, false}));
+    EXPECT_EQ(FitMainWindowHeight(519, 166, 90, 473), (MainWindowFit{46, 473, false}));
+    EXPECT_EQ(FitMainWindowHeight(519, 166, 90, 361), (MainWindowFit{76, 361, true}));
+}
+
+} // namespace
+} // namespace quorvel
