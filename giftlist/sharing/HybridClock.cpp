@@ -1,7 +1,5 @@
 #include "giftlist/sharing/HybridClock.h"
 
-#include <QStringList>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -13,16 +11,20 @@ namespace {
 constexpr std::int64_t kLatestWallMs = std::int64_t{1} << 52;
 
 template <typename Number>
-std::optional<Number> parseDecimal(const QString& text)
+std::optional<Number> parseDecimal(QStringView text)
 {
-    const QByteArray digits = text.toLatin1();
-    if (digits.isEmpty() || digits.size() > 20 || !std::all_of(digits.begin(), digits.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.isEmpty() || text.size() > 20)
         return std::nullopt;
+    char digits[20];
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        digits[i] = static_cast<char>(c);
+    }
     Number value{};
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size())
+    const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
+    if (error != std::errc() || end != digits + text.size())
         return std::nullopt;
     return value;
 }
@@ -35,11 +37,11 @@ QString HlcTimestamp::toText() const
 
 std::optional<HlcTimestamp> HlcTimestamp::fromText(const QString& text)
 {
-    const QStringList parts = text.split(QLatin1Char('.'));
-    if (parts.size() != 2)
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0)
         return std::nullopt;
-    const auto wall = parseDecimal<std::int64_t>(parts[0]);
-    const auto counter = parseDecimal<std::uint32_t>(parts[1]);
+    const auto wall = parseDecimal<std::int64_t>(QStringView(text).left(dot));
+    const auto counter = parseDecimal<std::uint32_t>(QStringView(text).mid(dot + 1));
     if (!wall || !counter || *wall > kLatestWallMs)
         return std::nullopt;
     return HlcTimestamp{*wall, *counter};

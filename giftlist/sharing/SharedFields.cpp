@@ -62,9 +62,22 @@ QString FieldValueProblem(const QString& field, const QString& value)
 
 bool IsSharedId(const QString& text)
 {
-    // The canonical form only, so one id has one spelling.
-    return text.size() == 36 && QUuid::fromString(text).toString(QUuid::WithoutBraces) == text.toLower() &&
-           text == text.toLower() && !QUuid::fromString(text).isNull();
+    // The canonical form only (lower-case hex in 8-4-4-4-12 groups), so one id has one spelling.
+    if (text.size() != 36)
+        return false;
+    bool anyDigitSet = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (c != u'-')
+                return false;
+        } else if ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f')) {
+            anyDigitSet = anyDigitSet || c != u'0';
+        } else {
+            return false;
+        }
+    }
+    return anyDigitSet;
 }
 
 QString NewSharedId()

@@ -2,6 +2,8 @@
 
 #include "giftlist/sharing/SharedFields.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <tuple>
 
@@ -55,29 +57,34 @@ std::vector<RivalClaim> rivalClaims(const SharedPerson& person, const std::vecto
 
 SharedPeople MergeOperations(std::span<const std::vector<Operation>> logs)
 {
-    SharedPeople people;
-    std::map<QString, const Operation*> newest;
-    std::map<QString, std::vector<const Operation*>> claims;
-    std::map<QString, std::vector<const Operation*>> statusBys;
+    struct Gathered {
+        SharedPerson person;
+        const Operation* newest = nullptr;
+        std::vector<const Operation*> claims;
+        std::vector<const Operation*> statusBys;
+    };
+    QHash<QString, Gathered> gathered;
     for (const auto& log : logs) {
         for (const Operation& op : log) {
-            SharedPerson& person = people[op.person];
-            person.id = op.person;
-            const auto [slot, added] = person.fields.try_emplace(op.field, op);
+            Gathered& entry = gathered[op.person];
+            const auto [slot, added] = entry.person.fields.try_emplace(op.field, op);
             if (!added && Wins(op, slot->second))
                 slot->second = op;
-            const Operation*& latest = newest[op.person];
-            if (!latest || Wins(op, *latest))
-                latest = &op;
+            if (!entry.newest || Wins(op, *entry.newest))
+                entry.newest = &op;
             if (isClaim(op))
-                claims[op.person].push_back(&op);
+                entry.claims.push_back(&op);
             else if (op.field == Field::StatusBy)
-                statusBys[op.person].push_back(&op);
+                entry.statusBys.push_back(&op);
         }
     }
-    for (auto& [id, person] : people) {
-        person.deleted = newest[id]->field == Field::Deleted;
-        person.rivalClaims = rivalClaims(person, claims[id], statusBys[id]);
+    SharedPeople people;
+    for (auto it = gathered.begin(); it != gathered.end(); ++it) {
+        SharedPerson& person = people[it.key()];
+        person = std::move(it->person);
+        person.id = it.key();
+        person.deleted = it->newest->field == Field::Deleted;
+        person.rivalClaims = rivalClaims(person, it->claims, it->statusBys);
     }
     return people;
 }
