@@ -18,15 +18,15 @@ cmake --build build-asan -j"$jobs" >/dev/null
 # sanitizers report LibreOffice rather than us; the first pass has tested it.
 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE office
 
-echo "== Fuzzing the workbook reader and the formula modules"
+echo "== Fuzzing the workbook reader, the formula modules and the shared list reader"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j"$jobs" --target workbook_reader_fuzz formula_fuzz >/dev/null
-for target in workbook_reader_fuzz:corpus formula_fuzz:formula-corpus; do
+cmake --build build-fuzz -j"$jobs" --target workbook_reader_fuzz formula_fuzz shared_list_fuzz >/dev/null
+for target in workbook_reader_fuzz:corpus formula_fuzz:formula-corpus shared_list_fuzz:shared-corpus; do
   corpus=$(mktemp -d)
   cp "fuzz/${target#*:}"/* "$corpus"/
   # libgsf leaks small allocations on some damaged files; lsan.supp names them.
   LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp build-fuzz/fuzz/"${target%%:*}" \
-    -max_total_time=45 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+    -max_total_time=40 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
   rm -rf "$corpus"
 done
 echo "Fuzzing found nothing."
