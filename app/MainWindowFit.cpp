@@ -43,6 +43,8 @@ void ScrollContent(QWidget& window, const QList<QWidget*>& pinned, int shownHeig
         control->setHidden(hidden);
     }
     area->setWidget(content);
+    // The area fills its widget's background; the window's own shows through instead.
+    content->setAutoFillBackground(false);
     for (QWidget* tracked : {static_cast<QWidget*>(area), area->viewport(), content})
         tracked->setMouseTracking(true);
     const int bar = area->verticalScrollBar()->sizeHint().width();
