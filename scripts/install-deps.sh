@@ -27,6 +27,7 @@ if [[ "${1:-}" == "--test" ]]; then
     at-spi2-core python3-pyatspi dbus-x11   # the accessibility tree a screen reader reads
     orca                                    # the screen reader itself: its log says what it would speak
     xdotool                                 # keys pressed on real windows under Xvfb
+    qt6-gtk-platformtheme                   # the desktop's GTK theme (a dark one among them) in screenshots
     syncthing                               # the sync engine of the sharing tests (loopback only)
     ccache                                  # three build trees share their objects
   )
