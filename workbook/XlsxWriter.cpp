@@ -2,6 +2,7 @@
 
 #include "XlsxLosses.h"
 
+#include "platform/CNumbers.h"
 #include "platform/ErrorReport.h"
 #include "workbook/PageSettings.h"
 #include "workbook/formula/FormulaDecompiler.h"
@@ -509,6 +510,8 @@ private:
 
 QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool hasMacros)
 {
+    // libxlsxwriter writes numbers (values, widths, margins) with snprintf, which follows LC_NUMERIC.
+    const CNumbersInThisThread cNumbers;
     XlsxLosses losses(book, hasMacros);
     const QByteArray file = QFile::encodeName(path);
     lxw_workbook* out = workbook_new(file.constData());

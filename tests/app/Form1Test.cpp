@@ -1,6 +1,7 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "AppTestSupport.h"
 #include "tests/support/FocusProbe.h"
+#include "tests/support/LocaleAmounts.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
 #include "app/Form1.h"
@@ -8,6 +9,7 @@
 #include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
+#include "platform/NumberText.h"
 #include "resources/QuorvelResources.h"
 
 #include <QAccessible>
@@ -39,8 +41,9 @@ const QStringList kBoxes = {QStringLiteral("txtName"), QStringLiteral("txtLikes"
 
 // One start of the program: a gift list, the main window and the doubles around it.
 struct Session {
-    Session(test::FakePlatform& platform, const QString& folder, bool splash = false)
-        : lists(QLocale(QLocale::English, QLocale::UnitedStates))
+    Session(test::FakePlatform& platform, const QString& folder, bool splash = false,
+            const QLocale& locale = QLocale(QLocale::English, QLocale::UnitedStates))
+        : lists(locale)
         , form(lists, platform.platform(), generation, skin, Form1Options{folder, splash})
     {
     }
@@ -103,8 +106,12 @@ protected:
         target->selectAll();
         if (text.isEmpty())
             QTest::keyClick(target, Qt::Key_Delete);
-        else
-            QTest::keyClicks(target, text);
+        for (QChar c : text) { // keyClicks sends Latin-1 alone: "€" and narrow spaces go as the text of their key
+            if (c.unicode() <= 0xFF)
+                QTest::keyClicks(target, QString(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.unicode()), QString(c), Qt::NoModifier);
+        }
     }
     void typeEntry(const QString& name, const QString& likes = {}, const QString& present = {},
                    const QString& cost = {}, const QString& email = {})
@@ -428,6 +435,24 @@ TEST_F(MainWindow, TypingAndSavingAddsARowAndEmptiesTheBoxes)
     EXPECT_TRUE(platform.messages.shown.empty());
     EXPECT_EQ(rows(listView(1), 3), QStringList{QStringLiteral("abc")});
     EXPECT_EQ(box(0)->text(), QStringLiteral("Mom")) << "an update keeps the boxes";
+}
+
+TEST_F(MainWindow, TakesTheCostsTypedInTheUsersLocale)
+{
+    session.reset();
+    session = std::make_unique<Session>(platform, folder.path(), false, UserLocale());
+    start();
+    QStringList kept;
+    for (const test::LocaleAmount& row : test::AmountsOfThisLocale()) {
+        SCOPED_TRACE(row.typed);
+        platform.messages.shown.clear();
+        typeEntry(QStringLiteral("Person %1").arg(kept.size()), {}, {}, row.text());
+        click(button(4));
+        if (row.number)
+            kept << row.text();
+        EXPECT_EQ(warnings(), row.number ? QStringList() : QStringList{QStringLiteral("Cost must be a number.")});
+        EXPECT_EQ(rows(listView(1), 3), kept);
+    }
 }
 
 struct Refusal {
