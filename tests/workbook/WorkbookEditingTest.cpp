@@ -106,6 +106,17 @@ TEST_F(WorkbookEditingTest, TypingFollowsTheCellsFormat)
     EXPECT_EQ(cells["B4"].toObject()["type"].toString(), "text");
 }
 
+TEST_F(WorkbookEditingTest, AFunctionTheEngineDoesNotComputeGivesAnErrorNeverANumber)
+{
+    type("B3", "=BAHTTEXT(1)");
+    type("C3", "=DSTDEV(R1C1:R2C2,1,R1C1:R2C2)");
+    const QJsonObject cells = saveAndRead()["cells"].toObject();
+    for (const char* name : {"B3", "C3"}) {
+        EXPECT_EQ(cells[name].toObject()["type"].toString(), "error") << name;
+        EXPECT_EQ(cells[name].toObject()["value"].toInt(), 0x1D) << name << ": #NAME?";
+    }
+}
+
 TEST_F(WorkbookEditingTest, TextsACellCannotHoldAndAddressesOffTheSheetAreRefused)
 {
     app->selectRange("A3");
