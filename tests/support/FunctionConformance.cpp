@@ -10,6 +10,7 @@ namespace quorvel::test {
 
 namespace {
 
+const char* const kDateFormat = "LibreOffice gives the cell a date or time format (xlrd: \"other\"); this engine keeps General";
 const char* const kNewerFunction = "newer than the .xls format: LibreOffice computes it, this engine gives #NAME?";
 
 } // namespace
@@ -18,15 +19,15 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
 {
     static const std::vector<FunctionConformance> table{
         // date and time
-        {"=DATE(2026,12,25)", "number", 46381, ""},
-        {"=DATE(2026,13,1)", "number", 46388, ""},
+        {"=DATE(2026,12,25)", "number", 46381, "", kDateFormat},
+        {"=DATE(2026,13,1)", "number", 46388, "", kDateFormat},
         {"=YEAR(46381)", "number", 2026, ""},
         {"=MONTH(46381)", "number", 12, ""},
         {"=DAY(46381)", "number", 25, ""},
         {"=YEAR(\"2026-12-25\")", "number", 2026, ""},
         {"=WEEKDAY(46381)", "number", 6, ""},
         {"=WEEKDAY(46381,2)", "number", 5, ""},
-        {"=TIME(18,30,0)", "number", 18.5 / 24, ""},
+        {"=TIME(18,30,0)", "number", 18.5 / 24, "", kDateFormat},
         {"=HOUR(0.7708333333)", "number", 18, ""},
         {"=MINUTE(TIME(18,30,15))", "number", 30, ""},
         {"=SECOND(TIME(18,30,15))", "number", 15, ""},
@@ -41,7 +42,7 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=DATEDIF(DATE(2000,3,15),DATE(2026,12,25),\"MD\")", "number", 10, ""},
         {"=DATEDIF(DATE(2000,3,15),DATE(2026,12,25),\"YD\")", "number", 285, ""},
         {"=INT(NOW())=TODAY()", "boolean", 1, ""},
-        {"=DATE(-1,1,1)", "error", 0x24, ""},
+        {"=DATE(-1,1,1)", "error", 0x24, "", "LibreOffice gives #VALUE! for a year below 0; Excel gives #NUM!"},
         // text
         {"=TEXT(1234.5,\"#,##0.00\")", "text", 0, "1,234.50"},
         {"=TEXT(46381,\"yyyy-mm-dd\")", "text", 0, "2026-12-25"},
@@ -60,7 +61,7 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=CLEAN(\"a\"&CHAR(9)&\"b\")", "text", 0, "ab"},
         {"=REPT(\"*\",5)", "text", 0, "*****"},
         {"=DOLLAR(1234.567)", "text", 0, "$1,234.57"},
-        {"=DOLLAR(-1234.5,0)", "text", 0, "($1,235)"},
+        {"=DOLLAR(-1234.5,0)", "text", 0, "($1,235)", "LibreOffice writes a negative amount with a minus (-$1,235); Excel in brackets"},
         {"=FIXED(1234.567,1)", "text", 0, "1,234.6"},
         {"=FIXED(1234.567,1,TRUE)", "text", 0, "1234.6"},
         {"=FIXED(-1234.567)", "text", 0, "-1,234.57"},
@@ -82,7 +83,7 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=VLOOKUP(20,R1C27:R3C28,2,FALSE)", "text", 0, "twenty"},
         {"=VLOOKUP(25,R1C27:R3C28,2)", "text", 0, "twenty"},
         {"=VLOOKUP(5,R1C27:R3C28,2)", "error", 0x2A, ""},
-        {"=VLOOKUP(20,R1C27:R3C28,3,FALSE)", "error", 0x17, ""},
+        {"=VLOOKUP(20,R1C27:R3C28,3,FALSE)", "error", 0x17, "", "LibreOffice gives #VALUE! for a column beyond the table; Excel gives #REF!"},
         {"=HLOOKUP(10,R1C27:R2C28,2,FALSE)", "number", 20, ""},
         {"=MATCH(30,R1C27:R3C27,0)", "number", 3, ""},
         {"=MATCH(\"TW*\",R1C28:R3C28,0)", "number", 2, ""},
