@@ -10,7 +10,6 @@ namespace quorvel::test {
 
 namespace {
 
-const char* const kDateFormat = "LibreOffice gives the cell a date or time format (xlrd: \"other\"); this engine keeps General";
 const char* const kNewerFunction = "newer than the .xls format: LibreOffice computes it, this engine gives #NAME?";
 
 } // namespace
@@ -19,15 +18,15 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
 {
     static const std::vector<FunctionConformance> table{
         // date and time
-        {"=DATE(2026,12,25)", "number", 46381, "", kDateFormat},
-        {"=DATE(2026,13,1)", "number", 46388, "", kDateFormat},
+        {"=DATE(2026,12,25)", "number", 46381, ""},
+        {"=DATE(2026,13,1)", "number", 46388, ""},
         {"=YEAR(46381)", "number", 2026, ""},
         {"=MONTH(46381)", "number", 12, ""},
         {"=DAY(46381)", "number", 25, ""},
         {"=YEAR(\"2026-12-25\")", "number", 2026, ""},
         {"=WEEKDAY(46381)", "number", 6, ""},
         {"=WEEKDAY(46381,2)", "number", 5, ""},
-        {"=TIME(18,30,0)", "number", 18.5 / 24, "", kDateFormat},
+        {"=TIME(18,30,0)", "number", 18.5 / 24, ""},
         {"=HOUR(0.7708333333)", "number", 18, ""},
         {"=MINUTE(TIME(18,30,15))", "number", 30, ""},
         {"=SECOND(TIME(18,30,15))", "number", 15, ""},
@@ -149,7 +148,8 @@ void ExpectFunctionConformance(const QJsonObject& cells, bool office)
     for (const FunctionConformance& c : FunctionConformanceTable()) {
         const QJsonObject cell = cells[QStringLiteral("%1%2").arg(QLatin1Char(kFunctionColumn)).arg(++row)].toObject();
         const QString type = cell[QStringLiteral("type")].toString();
-        bool same = type == QLatin1String(c.type);
+        // A number shown as a date or time is "other" to one of the readers.
+        bool same = type == QLatin1String(c.type) || (type == QLatin1String("other") && QLatin1String(c.type) == QLatin1String("number"));
         if (same && type == QLatin1String("text"))
             same = cell[QStringLiteral("value")].toString() == QString::fromUtf8(c.text);
         else if (same)

@@ -117,6 +117,15 @@ TEST_F(WorkbookEditingTest, AFunctionTheEngineDoesNotComputeGivesAnErrorNeverANu
     }
 }
 
+TEST_F(WorkbookEditingTest, AFormulaEndingInADateOrTimeFunctionShowsADateOrTime)
+{
+    type("B3", "=DATE(2026,12,25)");
+    type("C3", "=TIME(18,30,0)");
+    const QJsonObject cells = saveAndRead()["cells"].toObject();
+    EXPECT_EQ(cells["B3"].toObject()["format"].toString(), "m/d/yyyy");
+    EXPECT_EQ(cells["C3"].toObject()["format"].toString(), "h:mm AM/PM");
+}
+
 TEST_F(WorkbookEditingTest, TextsACellCannotHoldAndAddressesOffTheSheetAreRefused)
 {
     app->selectRange("A3");
