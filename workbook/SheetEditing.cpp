@@ -2,6 +2,8 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "workbook/formula/FormulaCompiler.h"
+#include "workbook/formula/FormulaTokens.h"
+#include "workbook/formula/TokenDecoder.h"
 #include "workbook/input/CurrencyFollowing.h"
 #include "workbook/input/TypedInput.h"
 
@@ -62,6 +64,24 @@ bool isTextFormat(const Workbook& book, std::uint16_t numberFormat)
 {
     const QString* code = storedFormat(book, numberFormat);
     return code ? *code == QLatin1String("@") : numberFormat == 49;
+}
+
+// The format a formula's result shows in a General cell, as the applications give it: a date or
+// time for a formula that ends in DATE, TIME, NOW and the like; empty for any other.
+QString resultFormat(const std::vector<std::uint8_t>& tokens, int row, int column)
+{
+    const auto decoded = DecodeTokens(tokens, row, column);
+    if (!decoded || decoded->empty())
+        return QString();
+    const DecodedToken& last = decoded->back();
+    if (last.base != ptg::kFunc && last.base != ptg::kFuncVar)
+        return QString();
+    switch (last.function) {
+    case 65: case 140: case 221: return QStringLiteral("m/d/yyyy");  // DATE, DATEVALUE, TODAY
+    case 66: case 141: return QStringLiteral("h:mm AM/PM");          // TIME, TIMEVALUE
+    case 74: return QStringLiteral("m/d/yyyy h:mm");                 // NOW
+    default: return QString();
+    }
 }
 
 // The formula list slot for a cell: its own when it already holds a formula.
@@ -135,6 +155,8 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
         // As the application does: a text that cannot be read as a formula stays text.
         try {
             tokens = CompileTypedFormulaR1C1(input.text, row, column);
+            if (input.formatCode.isEmpty())
+                input.formatCode = resultFormat(tokens, row, column);
         } catch (const FormulaError&) {
             input.kind = TypedInput::Kind::Text;
             input.text = text;

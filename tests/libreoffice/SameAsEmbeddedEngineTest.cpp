@@ -1,6 +1,7 @@
 #include "OfficeFixture.h"
 
 #include "tests/support/TestFolders.h"
+#include "tests/support/FunctionConformance.h"
 #include "tests/support/TypedConformance.h"
 
 #include "generate/GiftSheet.h"
@@ -19,7 +20,22 @@
 namespace quorvel::test {
 namespace {
 
-using LibreOfficeAndEmbeddedEngine = OfficeFixture;
+class LibreOfficeAndEmbeddedEngine : public OfficeFixture {
+protected:
+    // The cells of xmas.xlt's first sheet after type wrote into it in LibreOffice, as xlrd reads them.
+    QJsonObject typedCells(void (*type)(SpreadsheetApp&))
+    {
+        std::unique_ptr<SpreadsheetApp> app = mProvider->createInstance();
+        SpreadsheetWorkbook& workbook = app->openWorkbook(SourceDir() + QStringLiteral("/resources/xmas.xlt"));
+        app->sheet(1).select();
+        type(*app);
+        const QString saved = scratch(QStringLiteral("typed.xls"));
+        workbook.saveAs(saved);
+        workbook.close();
+        app->quit();
+        return readWorkbook(saved)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
+    }
+};
 
 // Full lists with every kind of cost a user types: amounts, plain numbers, grouped numbers,
 // percentages, words and nothing; some likes run over two lines.
@@ -178,16 +194,12 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
 
 TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
 {
-    std::unique_ptr<SpreadsheetApp> app = mProvider->createInstance();
-    SpreadsheetWorkbook& workbook = app->openWorkbook(SourceDir() + QStringLiteral("/resources/xmas.xlt"));
-    app->sheet(1).select();
-    TypeConformanceTable(*app);
-    const QString saved = scratch(QStringLiteral("typed.xls"));
-    workbook.saveAs(saved);
-    workbook.close();
-    app->quit();
-    const QJsonObject cells = readWorkbook(saved)[QStringLiteral("sheets")].toArray()[0].toObject()[QStringLiteral("cells")].toObject();
-    ExpectConformance(cells, kTypedColumn, QDate::currentDate(), ConformanceColumn::LibreOfficeBackend);
+    ExpectConformance(typedCells(TypeConformanceTable), kTypedColumn, QDate::currentDate(), ConformanceColumn::LibreOfficeBackend);
+}
+
+TEST_F(LibreOfficeAndEmbeddedEngine, ComputeTheFunctionsAsTheTableSays)
+{
+    ExpectFunctionConformance(typedCells(TypeFunctionTable), true);
 }
 
 } // namespace

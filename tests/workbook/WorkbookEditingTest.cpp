@@ -106,6 +106,26 @@ TEST_F(WorkbookEditingTest, TypingFollowsTheCellsFormat)
     EXPECT_EQ(cells["B4"].toObject()["type"].toString(), "text");
 }
 
+TEST_F(WorkbookEditingTest, AFunctionTheEngineDoesNotComputeGivesAnErrorNeverANumber)
+{
+    type("B3", "=BAHTTEXT(1)");
+    type("C3", "=DSTDEV(R1C1:R2C2,1,R1C1:R2C2)");
+    const QJsonObject cells = saveAndRead()["cells"].toObject();
+    for (const char* name : {"B3", "C3"}) {
+        EXPECT_EQ(cells[name].toObject()["type"].toString(), "error") << name;
+        EXPECT_EQ(cells[name].toObject()["value"].toInt(), 0x1D) << name << ": #NAME?";
+    }
+}
+
+TEST_F(WorkbookEditingTest, AFormulaEndingInADateOrTimeFunctionShowsADateOrTime)
+{
+    type("B3", "=DATE(2026,12,25)");
+    type("C3", "=TIME(18,30,0)");
+    const QJsonObject cells = saveAndRead()["cells"].toObject();
+    EXPECT_EQ(cells["B3"].toObject()["format"].toString(), "m/d/yyyy");
+    EXPECT_EQ(cells["C3"].toObject()["format"].toString(), "h:mm AM/PM");
+}
+
 TEST_F(WorkbookEditingTest, TextsACellCannotHoldAndAddressesOffTheSheetAreRefused)
 {
     app->selectRange("A3");

@@ -31,7 +31,7 @@ const FunctionInfo kFunctions[] = {
     {"NPV", 11, 2, 30, 'V', "VR", nullptr},
     {"STDEV", 12, 1, 30, 'V', "R", nullptr},
     {"DOLLAR", 13, 1, 2, 'V', "V", Dollar},
-    {"FIXED", 14, 2, 3, 'V', "VVV", Fixed},
+    {"FIXED", 14, 1, 3, 'V', "VVV", Fixed},
     {"SIN", 15, 1, 1, 'V', "V", nullptr},
     {"COS", 16, 1, 1, 'V', "V", nullptr},
     {"TAN", 17, 1, 1, 'V', "V", nullptr},
