@@ -2,6 +2,8 @@
 
 #include "SavedActiveSheet.h"
 
+#include "workbook/WorkbookFile.h"
+
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/XActionLockable.hpp>
 #include <com/sun/star/document/UpdateDocMode.hpp>
@@ -93,6 +95,13 @@ SpreadsheetWorkbook& CalcApp::openWorkbook(const QString& path)
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile())
         throw SpreadsheetError(QStringLiteral("\"%1\" cannot be found. Check the spelling of the file name and that the file is there.").arg(path));
+    // LibreOffice's own spreadsheets open as such; everything else is an Excel 97-2003 workbook,
+    // and what that filter cannot read is refused as the embedded engine refuses it: left to
+    // itself the office would take a cut or empty file for text and open it.
+    static const QStringList ownSuffixes{QStringLiteral("ods"), QStringLiteral("fods"), QStringLiteral("ots")};
+    const bool excel = !ownSuffixes.contains(file.suffix().toLower());
+    if (excel)
+        workbook::ReadWorkbookFile(path);
     const QString what = QStringLiteral("Opening \"%1\"").arg(path);
     // A template opens as a new workbook based on it, as the spreadsheet does with a template.
     static const QStringList templateSuffixes{QStringLiteral("xlt"), QStringLiteral("xltx"), QStringLiteral("xltm"),
@@ -101,11 +110,15 @@ SpreadsheetWorkbook& CalcApp::openWorkbook(const QString& path)
     const QString url = QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded);
     const Reference<css::sheet::XSpreadsheetDocument> document = UnoCall(what, [&] {
         const Reference<css::frame::XComponentLoader> loader(mConnection->desktop(), UNO_QUERY_THROW);
+        std::vector<css::beans::PropertyValue> settings{
+            Property("Hidden", Any(true)), Property("AsTemplate", Any(asTemplate)),
+            Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
+            Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE))};
+        if (excel)
+            settings.push_back(Property("FilterName", Any(::rtl::OUString("MS Excel 97"))));
         const Reference<css::lang::XComponent> component = loader->loadComponentFromURL(
             ToOUString(url), "_blank", 0,
-            Properties({Property("Hidden", Any(true)), Property("AsTemplate", Any(asTemplate)),
-                        Property("MacroExecutionMode", Any(css::document::MacroExecMode::NEVER_EXECUTE)),
-                        Property("UpdateDocMode", Any(css::document::UpdateDocMode::NO_UPDATE))}));
+            css::uno::Sequence<css::beans::PropertyValue>(settings.data(), sal_Int32(settings.size())));
         if (!component.is())
             throw SpreadsheetError(what + QStringLiteral(": LibreOffice cannot read the file (damaged, not a document, or locked by another office)."));
         const Reference<css::sheet::XSpreadsheetDocument> spreadsheet(component, UNO_QUERY);

@@ -1,5 +1,6 @@
 #include "CalcDocument.h"
 
+#include "ActiveSheetPdf.h"
 #include "SavedWrapFlags.h"
 
 #include "platform/FileCopy.h"
@@ -738,14 +739,15 @@ QStringList CalcWorkbook::exportAs(const QString& path, WorkbookFormat format)
         store(path, "Calc MS Excel 2007 XML", QStringLiteral("xlsx"));
         break;
     case WorkbookFormat::Pdf:
-        store(path, "calc_pdf_Export", QStringLiteral("pdf"));
+        store(path, "calc_pdf_Export", QStringLiteral("pdf"), SheetOnlyPdfSettings(activeCalcSheet().uno()));
         break;
     }
     // The office's own filters carry what they can without a list of what they leave out.
     return {};
 }
 
-void CalcWorkbook::store(const QString& path, const char* filter, const QString& suffix)
+void CalcWorkbook::store(const QString& path, const char* filter, const QString& suffix,
+                         const Sequence<css::beans::PropertyValue>& settings)
 {
     const QString what = QStringLiteral("Saving the workbook as \"%1\"").arg(path);
     const QFileInfo target(path);
@@ -766,10 +768,12 @@ void CalcWorkbook::store(const QString& path, const char* filter, const QString&
         const QLocale locale = UserLocale();
         for (int n = 1; n <= sheetCount(); ++n)
             GiveSumsTheirCurrency(calcSheet(n).uno(), r1c1Parser(), locale, currencyFormats());
+        std::vector<css::beans::PropertyValue> properties{
+            Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))), Property("Overwrite", Any(true))};
+        properties.insert(properties.end(), settings.begin(), settings.end());
         Reference<css::frame::XStorable>(document(), UNO_QUERY_THROW)
             ->storeToURL(ToOUString(fileUrl(temporary.fileName())),
-                         Properties({Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))),
-                                     Property("Overwrite", Any(true))}));
+                         Sequence<css::beans::PropertyValue>(properties.data(), sal_Int32(properties.size())));
     });
     // Only the .xls export turns wrap on by itself.
     if (suffix == QStringLiteral("xls")) {

@@ -124,7 +124,8 @@ public:
 
 private:
     // storeToURL with the filter into a file beside path, renamed over it once written.
-    void store(const QString& path, const char* filter, const QString& suffix);
+    void store(const QString& path, const char* filter, const QString& suffix,
+               const css::uno::Sequence<css::beans::PropertyValue>& settings = {});
     CalcSheet& wrap(const css::uno::Reference<css::sheet::XSpreadsheet>& sheet);
     const css::uno::Reference<css::util::XNumberFormats>& numberFormats();
     bool isGeneralFormat(sal_Int32 key);

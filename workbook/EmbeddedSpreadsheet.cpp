@@ -9,6 +9,7 @@
 #include "workbook/SheetEditing.h"
 #include "workbook/SheetPdf.h"
 #include "workbook/SumCurrency.h"
+#include "workbook/WorkbookFile.h"
 #include "workbook/XlsxWriter.h"
 #include "workbook/numfmt/DateSerial.h"
 #include "workbook/picture/SheetPicture.h"
@@ -242,23 +243,9 @@ void EmbeddedSheet::copyUsedRangePicture()
 
 EmbeddedWorkbook::EmbeddedWorkbook(EmbeddedSpreadsheetApp& app, const QString& path) : mApp(app), mPath(path)
 {
-    auto refuse = [&](const QString& reason) {
-        return SpreadsheetError(QStringLiteral("The workbook \"%1\" cannot be opened: %2.").arg(path, reason));
-    };
-    try {
-        mFile = ReadCompoundFile(path);
-        mModel = ReadWorkbookStream(mFile.workbook);
-        mFile.workbook.clear();
-        mFile.workbook.shrink_to_fit();
-    } catch (const CompoundFileError& e) {
-        throw refuse(reasonText(e));
-    } catch (const UnsupportedVersion& e) {
-        throw refuse(QStringLiteral("%1; only Excel 97-2003 workbooks can be opened").arg(reasonText(e)));
-    } catch (const MalformedData& e) {
-        throw refuse(QStringLiteral("it is damaged (%1)").arg(reasonText(e)));
-    } catch (const std::bad_alloc&) {
-        throw refuse(QStringLiteral("it is too large"));
-    }
+    WorkbookFile read = ReadWorkbookFile(path);
+    mFile = std::move(read.file);
+    mModel = std::move(read.model);
     for (std::size_t i = 0; i < mModel->sheets.size(); ++i)
         mSheets.push_back(std::make_unique<EmbeddedSheet>(*this, int(i)));
 }

@@ -1,5 +1,6 @@
 #include "WorkbookRecalculation.h"
 
+#include "workbook/WorkbookNaming.h"
 #include "workbook/formula/FormulaEvaluator.h"
 #include "workbook/formula/Recalculation.h"
 
@@ -8,11 +9,6 @@
 namespace quorvel::workbook {
 
 namespace {
-
-std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
 
 // A sheet as recalculation sees it, with shared formulas resolved to their tokens.
 class RecalcSheet final : public FormulaSheet {
@@ -81,12 +77,7 @@ private:
 // The other sheets and the defined names of the workbook, for formulas that reach them.
 class ModelCells final : public WorkbookCells {
 public:
-    explicit ModelCells(const Workbook& book) : mBook(book)
-    {
-        for (const Record& r : book.supBooks)
-            if (r.id == rec::SupBook)
-                mInternal.push_back(r.body.size() >= 4 && u16(r.body, 2) == 0x0401);
-    }
+    explicit ModelCells(const Workbook& book) : mBook(book) {}
 
     CellValue valueAt(int sheet, int row, int column) const override
     {
@@ -97,38 +88,18 @@ public:
 
     std::optional<std::pair<int, int>> sheetsOf(int externIndex) const override
     {
-        if (externIndex < 0 || std::size_t(externIndex) >= mBook.externSheets.size())
-            return std::nullopt;
-        const ExternSheetEntry& entry = mBook.externSheets[std::size_t(externIndex)];
-        if (entry.supBook >= mInternal.size() || !mInternal[entry.supBook])
-            return std::nullopt; // another workbook
-        const int count = int(mBook.sheets.size());
-        if (entry.firstSheet >= count || entry.lastSheet >= count || entry.firstSheet > entry.lastSheet)
-            return std::nullopt; // a deleted sheet or the workbook itself
-        return std::pair<int, int>{entry.firstSheet, entry.lastSheet};
+        return InternalSheetsOf(mBook, externIndex);
     }
 
     std::optional<std::vector<std::uint8_t>> nameTokens(int nameIndex) const override
     {
         if (nameIndex < 1 || std::size_t(nameIndex) > mBook.names.size())
             return std::nullopt;
-        // NAME: options, key, name length, formula size, 2 unused, sheet, 4 text lengths, then
-        // the name (flag byte and characters) and the formula.
-        const std::vector<std::uint8_t> body = mBook.names[std::size_t(nameIndex - 1)].record.joined();
-        if (body.size() < 15)
-            return std::nullopt;
-        const std::size_t nameLength = body[3];
-        const std::size_t formulaSize = u16(body, 4);
-        const std::size_t formulaAt = 15 + nameLength * ((body[14] & 0x01) ? 2 : 1);
-        if (formulaAt + formulaSize > body.size())
-            return std::nullopt;
-        return std::vector<std::uint8_t>(body.begin() + std::ptrdiff_t(formulaAt),
-                                         body.begin() + std::ptrdiff_t(formulaAt + formulaSize));
+        return DefinedNameTokens(mBook.names[std::size_t(nameIndex - 1)]);
     }
 
 private:
     const Workbook& mBook;
-    std::vector<bool> mInternal; // per SUPBOOK: this workbook's own sheets
 };
 
 // Draws that stay the same when a later pass evaluates the same formulas again in the same order.

@@ -9,6 +9,7 @@ namespace {
 struct LostRecord {
     std::uint16_t id;
     const char* what;
+    bool whenFirstFieldSet = false; // writers put such records in empty: no breaks, no password
 };
 
 // Sheet records whose content the writer has no place for.
@@ -18,10 +19,10 @@ constexpr std::array<LostRecord, 10> kLostSheetRecords{{
     {0x01B2, "data validation"},
     {0x01B0, "conditional formatting"},
     {0x0041, "frozen or split panes"},
-    {0x001B, "manual page breaks"},
-    {0x001A, "manual page breaks"},
+    {0x001B, "manual page breaks", true},
+    {0x001A, "manual page breaks", true},
     {0x009D, "autofilters"},
-    {0x0013, "sheet protection password"},
+    {0x0013, "sheet protection password", true},
     {0x00EF, "scenarios"},
 }};
 
@@ -68,7 +69,7 @@ XlsxLosses::XlsxLosses(const Workbook& book, bool hasMacros)
             if (r.id == kObj)
                 add(ObjectKind(r) + of);
         for (const LostRecord& lost : kLostSheetRecords)
-            if (sheet->findRecord(lost.id))
+            if (lost.whenFirstFieldSet ? IsSet(*sheet, lost.id) : sheet->findRecord(lost.id) != nullptr)
                 add(QString::fromLatin1(lost.what) + of);
         if (IsSet(*sheet, 0x0012))
             add(QStringLiteral("sheet protection") + of);

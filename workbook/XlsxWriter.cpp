@@ -1,10 +1,12 @@
 #include "XlsxWriter.h"
 
+#include "XlsxCellTypes.h"
 #include "XlsxLosses.h"
 
 #include "platform/CNumbers.h"
 #include "platform/ErrorReport.h"
 #include "workbook/PageSettings.h"
+#include "workbook/WorkbookNaming.h"
 #include "workbook/formula/FormulaDecompiler.h"
 #include "workbook/picture/SheetUnits.h"
 
@@ -58,13 +60,6 @@ QString ErrorText(std::uint8_t code)
     case 0x24: return QStringLiteral("#NUM!");
     default: return QStringLiteral("#N/A");
     }
-}
-
-QString QuotedSheet(const QString& name)
-{
-    QString quoted = name;
-    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 QString ColumnLetters(int column)
@@ -173,9 +168,12 @@ private:
 class XlsxExport {
 public:
     XlsxExport(const Workbook& book, lxw_workbook* out, XlsxLosses& losses)
-        : mBook(book), mOut(out), mFormats(book, out), mLosses(losses)
+        : mBook(book), mOut(out), mFormats(book, out), mLosses(losses), mNaming(book)
     {
     }
+
+    // The cells whose type the file must be given once libxlsxwriter has written it.
+    const std::vector<XlsxTypedCell>& typedCells() const { return mTyped; }
 
     void write()
     {
@@ -183,12 +181,14 @@ public:
             const Sheet& sheet = *mBook.sheets[i];
             if (sheet.kind != Sheet::Kind::Worksheet) {
                 mSheets.push_back(nullptr);
+                mWorksheetNumbers.push_back(0);
                 continue;
             }
             lxw_worksheet* ws = workbook_add_worksheet(mOut, Utf8(sheet.name).c_str());
             if (!ws)
                 throw UserFacingError(QStringLiteral("Cannot write sheet \"%1\" to .xlsx.").arg(sheet.name));
             mSheets.push_back(ws);
+            mWorksheetNumbers.push_back(++mWorksheetCount);
         }
         for (std::size_t i = 0; i < mBook.sheets.size(); ++i)
             if (mSheets[i])
@@ -208,6 +208,7 @@ private:
                 worksheet_merge_range(ws, lxw_row_t(m.firstRow), lxw_col_t(m.firstColumn), lxw_row_t(m.lastRow),
                                       lxw_col_t(m.lastColumn), "", mFormats.at(first ? first->format : kDefaultCellFormat));
             }
+        mWorksheet = mWorksheetNumbers[std::size_t(index)];
         for (const auto& [key, cell] : sheet.cells)
             writeCell(sheet, ws, Sheet::rowOf(key), Sheet::columnOf(key), cell);
         writeView(sheet, ws);
@@ -283,7 +284,7 @@ private:
             worksheet_write_boolean(ws, r, c, cell.boolOrError != 0, format);
             return;
         case Cell::Type::Error:
-            worksheet_write_formula(ws, r, c, Utf8(ErrorText(cell.boolOrError)).c_str(), format);
+            writeError(ws, r, c, cell.boolOrError, format);
             return;
         case Cell::Type::Formula:
             writeFormula(sheet, ws, row, column, cell, format);
@@ -300,7 +301,7 @@ private:
         QString text;
         if (formula) {
             const std::size_t size = std::min<std::size_t>(formula->tokenSize, formula->tokens.size());
-            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column);
+            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column, FormulaNotation::A1, &mNaming);
         }
         const CellValue value = sheet.value(mBook, row, column);
         if (text.isEmpty() || text.contains(QLatin1Char('?'))) {
@@ -321,9 +322,11 @@ private:
             return;
         case CellValue::Kind::Boolean:
             worksheet_write_formula_str(ws, r, c, a1.c_str(), format, value.boolean ? "TRUE" : "FALSE");
+            mTyped.push_back({mWorksheet, row, column, XlsxTypedCell::Kind::BooleanResult});
             return;
         case CellValue::Kind::Error:
             worksheet_write_formula_str(ws, r, c, a1.c_str(), format, Utf8(ErrorText(value.error)).c_str());
+            mTyped.push_back({mWorksheet, row, column, XlsxTypedCell::Kind::ErrorResult});
             return;
         case CellValue::Kind::Empty:
             worksheet_write_formula_str(ws, r, c, a1.c_str(), format, "");
@@ -337,11 +340,18 @@ private:
         case CellValue::Kind::Number: worksheet_write_number(ws, r, c, value.number, format); return;
         case CellValue::Kind::Text: worksheet_write_string(ws, r, c, Utf8(value.text).c_str(), format); return;
         case CellValue::Kind::Boolean: worksheet_write_boolean(ws, r, c, value.boolean, format); return;
-        case CellValue::Kind::Error:
-            worksheet_write_formula(ws, r, c, Utf8(ErrorText(value.error)).c_str(), format);
-            return;
+        case CellValue::Kind::Error: writeError(ws, r, c, value.error, format); return;
         case CellValue::Kind::Empty: worksheet_write_blank(ws, r, c, format); return;
         }
+    }
+
+    // libxlsxwriter has no error cells: the error goes in as a formula whose result it is, and
+    // becomes a value of its own once the file is written.
+    void writeError(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, std::uint8_t code, lxw_format* format)
+    {
+        const std::string error = Utf8(ErrorText(code));
+        worksheet_write_formula_str(ws, r, c, error.c_str(), format, error.c_str());
+        mTyped.push_back({mWorksheet, int(r), int(c), XlsxTypedCell::Kind::ErrorValue});
     }
 
     void writeView(const Sheet& sheet, lxw_worksheet* ws)
@@ -434,56 +444,21 @@ private:
         for (const DefinedName& name : mBook.names) {
             if (name.builtIn && name.builtInCode == kPrintAreaCode)
                 continue; // written with its sheet
-            const auto& b = name.record.body;
-            if (b.size() < 15) {
-                continue;
-            }
-            const int length = b[3];
-            const int formulaSize = U16(b, 4);
-            const bool wide = b[14] & 0x01;
-            const std::size_t formulaAt = 15 + std::size_t(length) * (wide ? 2 : 1);
-            QString text;
-            for (int i = 0; i < length && 15 + std::size_t(i + 1) * (wide ? 2 : 1) <= b.size(); ++i)
-                text.append(QChar(wide ? U16(b, 15 + std::size_t(i) * 2) : b[15 + std::size_t(i)]));
-            const QString shown = name.builtIn ? QStringLiteral("built-in name %1").arg(int(name.builtInCode)) : text;
-            if (name.builtIn || formulaAt + std::size_t(formulaSize) > b.size()) {
-                mLosses.add(QStringLiteral("the defined name %1").arg(shown));
-                continue;
-            }
-            const QString reference = referenceOf(std::span(b.data() + formulaAt, std::size_t(formulaSize)));
+            const QString text = DefinedNameText(name);
+            const QString shown = name.builtIn ? QStringLiteral("built-in name %1").arg(text) : text;
+            const auto tokens = DefinedNameTokens(name);
+            const QString formula = tokens && !name.builtIn
+                ? DecompileFormula(*tokens, 0, 0, FormulaNotation::A1, &mNaming)
+                : QString();
             const QString scoped = name.sheet > 0 && std::size_t(name.sheet) <= mBook.sheets.size()
-                ? QuotedSheet(mBook.sheets[name.sheet - 1]->name) + QLatin1Char('!') + text
+                ? SheetReferenceText(mBook.sheets[name.sheet - 1]->name, mBook.sheets[name.sheet - 1]->name)
+                    + QLatin1Char('!') + text
                 : text;
-            if (reference.isEmpty()
-                || workbook_define_name(mOut, Utf8(scoped).c_str(), Utf8(QLatin1Char('=') + reference).c_str())
+            if (formula.isEmpty() || formula.contains(QLatin1Char('?'))
+                || workbook_define_name(mOut, Utf8(scoped).c_str(), Utf8(QLatin1Char('=') + formula).c_str())
                        != LXW_NO_ERROR)
                 mLosses.add(QStringLiteral("the defined name %1").arg(shown));
         }
-    }
-
-    // A name's formula when it is one cell or one rectangle of a sheet of this workbook.
-    QString referenceOf(std::span<const std::uint8_t> rgce) const
-    {
-        if (rgce.empty())
-            return {};
-        const std::uint8_t ptg = rgce[0] & 0x1F | 0x20;
-        const auto u16 = [&](std::size_t at) { return std::uint16_t(rgce[at] | (rgce[at + 1] << 8)); };
-        if ((ptg == 0x3A && rgce.size() == 7) || (ptg == 0x3B && rgce.size() == 11)) {
-            const std::uint16_t ixti = u16(1);
-            if (ixti >= mBook.externSheets.size())
-                return {};
-            const int sheet = mBook.externSheets[ixti].firstSheet;
-            if (sheet >= int(mBook.sheets.size()))
-                return {};
-            const QString prefix = QuotedSheet(mBook.sheets[std::size_t(sheet)]->name) + QLatin1Char('!');
-            const auto cell = [](int row, int column) {
-                return QStringLiteral("$%1$%2").arg(ColumnLetters(column & 0xFF)).arg(row + 1);
-            };
-            if (ptg == 0x3A)
-                return prefix + cell(u16(3), u16(5));
-            return prefix + cell(u16(3), u16(7)) + QLatin1Char(':') + cell(u16(5), u16(9));
-        }
-        return {};
     }
 
     void showSheets()
@@ -503,7 +478,12 @@ private:
     lxw_workbook* mOut;
     FormatTable mFormats;
     XlsxLosses& mLosses;
+    WorkbookNaming mNaming;
     std::vector<lxw_worksheet*> mSheets;
+    std::vector<int> mWorksheetNumbers; // per sheet of the model: its worksheet file, 0 for none
+    int mWorksheetCount = 0;
+    int mWorksheet = 0; // the one being written
+    std::vector<XlsxTypedCell> mTyped;
 };
 
 } // namespace
@@ -517,8 +497,11 @@ QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool ha
     lxw_workbook* out = workbook_new(file.constData());
     if (!out)
         throw UserFacingError(QStringLiteral("Cannot write %1.").arg(path));
+    std::vector<XlsxTypedCell> typed;
     try {
-        XlsxExport(book, out, losses).write();
+        XlsxExport writer(book, out, losses);
+        writer.write();
+        typed = writer.typedCells();
     } catch (...) {
         workbook_close(out);
         QFile::remove(path);
@@ -528,6 +511,12 @@ QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool ha
     if (closed != LXW_NO_ERROR) {
         QFile::remove(path);
         Check(closed, path);
+    }
+    try {
+        GiveXlsxCellsTheirTypes(path, std::move(typed));
+    } catch (...) {
+        QFile::remove(path);
+        throw;
     }
     return losses.lines();
 }

@@ -61,7 +61,7 @@ void ExpectEveryOutputShowsTheListSheet(const CliRunner& cli, const QStringList&
 
     generate(cli.path("gifts.pdf"));
     const QString text = Run(QStringLiteral("pdftotext"), {cli.path("gifts.pdf"), QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("Walking Shoes"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Mom")) && text.contains(QStringLiteral("Merry Christmas"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Our family gift book"))) << text.toStdString();
 }
 

@@ -2,6 +2,7 @@
 """What openpyxl reads in an .xlsx file, as JSON; or a copy without the formulas' cached results.
 
   xlsx_oracle.py dump FILE.xlsx
+  xlsx_oracle.py values FILE.xlsx        (the cells' cached values instead of their formulas)
   xlsx_oracle.py strip IN.xlsx OUT.xlsx   (readers must then calculate the formulas themselves)
 """
 import json
@@ -16,8 +17,14 @@ def colour(c):
     return c.rgb if c is not None and c.type == "rgb" else None
 
 
-def dump(path):
-    book = openpyxl.load_workbook(path)
+def defined_names(book):
+    names = book.defined_names
+    found = names.definedName if hasattr(names, "definedName") else names.values()
+    return {n.name: n.attr_text for n in found}
+
+
+def dump(path, data_only=False):
+    book = openpyxl.load_workbook(path, data_only=data_only)
     sheets = []
     for ws in book.worksheets:
         cells = {}
@@ -53,7 +60,7 @@ def dump(path):
             "fitToHeight": ps.fitToHeight if ps.fitToHeight is not None else 1,
             "margins": [pm.left, pm.right, pm.top, pm.bottom, pm.header, pm.footer],
         })
-    print(json.dumps({"active": book.active.title, "sheets": sheets}))
+    print(json.dumps({"active": book.active.title, "sheets": sheets, "names": defined_names(book)}))
 
 
 def strip(source, target):
@@ -68,7 +75,7 @@ def strip(source, target):
 
 
 if __name__ == "__main__":
-    if sys.argv[1] == "dump":
-        dump(sys.argv[2])
+    if sys.argv[1] in ("dump", "values"):
+        dump(sys.argv[2], sys.argv[1] == "values")
     else:
         strip(sys.argv[2], sys.argv[3])

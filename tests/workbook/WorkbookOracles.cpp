@@ -101,13 +101,14 @@ const TemplateSet& Templates()
         t.libreOffice = t.folder + QStringLiteral("/libreoffice.xls");
         t.sharedFormulas = t.folder + QStringLiteral("/shared-formulas.xls");
         t.crossSheet = t.folder + QStringLiteral("/cross-sheet.xls");
+        t.namedTotals = t.folder + QStringLiteral("/named-totals.xls");
         t.xmas = SourceDir() + QStringLiteral("/resources/xmas.xlt");
         QLockFile lock(t.folder + QStringLiteral("/making.lock"));
         lock.setStaleLockTime(300000);
         lock.lock();
-        const QStringList made{t.xlwt, t.gnumeric, t.libreOffice, t.sharedFormulas, t.crossSheet};
+        const QStringList made{t.xlwt, t.gnumeric, t.libreOffice, t.sharedFormulas, t.crossSheet, t.namedTotals};
         QDateTime scripts;
-        for (const char* name : {"make_xlwt_template.py", "shared-formulas.fods", "cross-sheet.fods"})
+        for (const char* name : {"make_xlwt_template.py", "shared-formulas.fods", "cross-sheet.fods", "named-totals.fods"})
             scripts = std::max(scripts, QFileInfo(script(QString::fromLatin1(name))).lastModified());
         const bool fresh = std::all_of(made.begin(), made.end(), [&](const QString& path) {
             return QFileInfo(path).exists() && QFileInfo(path).lastModified() >= scripts;
@@ -124,9 +125,10 @@ const TemplateSet& Templates()
                    {QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
                     QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xls"),
                     QStringLiteral("--outdir"), lo, t.xlwt, script(QStringLiteral("shared-formulas.fods")),
-                    script(QStringLiteral("cross-sheet.fods"))});
+                    script(QStringLiteral("cross-sheet.fods")), script(QStringLiteral("named-totals.fods"))});
         QFile::rename(lo + QStringLiteral("/shared-formulas.xls"), t.sharedFormulas);
         QFile::rename(lo + QStringLiteral("/cross-sheet.xls"), t.crossSheet);
+        QFile::rename(lo + QStringLiteral("/named-totals.xls"), t.namedTotals);
         QFile::rename(lo + QStringLiteral("/xlwt.xls"), t.libreOffice);
         return t;
     }();

@@ -28,6 +28,7 @@ struct TemplateSet {
     QString xmas;        // the program's own template, written by LibreOffice
     QString sharedFormulas; // LibreOffice's export of columns of like formulas (SHRFMLA records)
     QString crossSheet;     // LibreOffice's export of formulas reaching another sheet, names and the clock
+    QString namedTotals;    // LibreOffice's export of totals through defined names and a "Cover" sheet
     QString folder;
 };
 const TemplateSet& Templates();

@@ -62,8 +62,11 @@ QString binaryOperator(std::uint8_t base)
 
 } // namespace
 
-QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation)
+QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation,
+                         const FormulaNaming* naming)
 {
+    // What the naming cannot name stays unknown.
+    const auto orUnknown = [](const QString& text) { return text.isEmpty() ? QStringLiteral("?") : text; };
     const auto tokens = DecodeTokens(rgce, row, column);
     if (!tokens)
         return QString();
@@ -125,6 +128,18 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
         case ptg::kAreaN:
             stack.push_back(cellText(t.row1, t.column1, t.rowRel1, t.columnRel1, row, column, notation) + QLatin1Char(':')
                             + cellText(t.row2, t.column2, t.rowRel2, t.columnRel2, row, column, notation));
+            break;
+        case ptg::kRef3d:
+        case ptg::kArea3d: {
+            const QString prefix = naming ? naming->sheetPrefix(t.data) : QString();
+            QString cells = cellText(t.row1, t.column1, t.rowRel1, t.columnRel1, row, column, notation);
+            if (t.base == ptg::kArea3d)
+                cells += QLatin1Char(':') + cellText(t.row2, t.column2, t.rowRel2, t.columnRel2, row, column, notation);
+            stack.push_back(prefix.isEmpty() ? orUnknown(prefix) : prefix + cells);
+            break;
+        }
+        case ptg::kName:
+            stack.push_back(orUnknown(naming ? naming->definedName(t.data) : QString()));
             break;
         case ptg::kRefErr:
         case ptg::kAreaErr:
