@@ -1,6 +1,7 @@
 #include "GenerationRun.h"
 
 #include "generate/GiftSheet.h"
+#include "generate/SheetCapacity.h"
 #include "generate/SheetPicture.h"
 #include "platform/Files.h"
 
@@ -139,6 +140,11 @@ void GenerationRun::GenerateReport0()
 
 void GenerationRun::Impl::run()
 {
+    // Said before any work: the run would only end in a report at the fill.
+    if (const QStringList overflow = GiftSheetOverflow(lists); !overflow.isEmpty()) {
+        platform.messages.warn(OverflowText(overflow) + QStringLiteral("\nNo workbook was made."));
+        return;
+    }
     GuardedProcedure guard(platform.messages, location::kGenerateReport);
     auto step = [&](int line, const std::function<void()>& action) { guard.step(line, action); };
     auto fatalStep = [&](int line, const std::function<void()>& action) {

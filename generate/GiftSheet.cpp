@@ -1,5 +1,7 @@
 #include "GiftSheet.h"
 
+#include "generate/SheetCapacity.h"
+
 namespace quorvel {
 
 QString GiftSheet::CellAddress(GiftCategory category, int field, int row)
@@ -25,6 +27,9 @@ QString GiftSheet::CellAddress(GiftCategory category, int field, int row)
 
 void GiftSheet::FillGiftSheet(const GiftList& lists)
 {
+    // Refused before the first cell: a 23rd entry would land in the totals row.
+    if (const QStringList overflow = GiftSheetOverflow(lists); !overflow.isEmpty())
+        throw UserFacingError(OverflowText(overflow));
     for (GiftCategory category : kGiftCategories) {
         const std::vector<GiftEntry>& entries = lists.entries(category);
         const size_t count = entries.size();

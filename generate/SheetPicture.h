@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace quorvel {
 
 // A new instance with the workbook at path open in it.
@@ -16,5 +18,9 @@ std::unique_ptr<SpreadsheetApp> OpenWorkbookInNewInstance(SpreadsheetProvider& s
 // ends in row 1. Returns whether a picture was written.
 bool SaveSheetPicture(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const QString& path,
                       FileService& files = SystemFiles());
+
+// The same picture as the bytes of an image file of path's format, not yet written; nullopt when
+// the used range ends in row 1.
+std::optional<QByteArray> SheetPictureBytes(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const QString& path);
 
 } // namespace quorvel

@@ -1,6 +1,7 @@
 #include "GiftListJson.h"
 
 #include "giftlist/GiftList.h"
+#include "giftlist/StrictJson.h"
 #include "platform/ErrorReport.h"
 
 #include <QJsonArray>
@@ -54,7 +55,7 @@ QByteArray GiftListsToJson(const GiftLists& lists)
         }
         root.insert(CategoryText(category), array);
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return WithByteOrderMarksEscaped(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
 GiftLists GiftListsFromJson(const QByteArray& json)
@@ -65,6 +66,8 @@ GiftLists GiftListsFromJson(const QByteArray& json)
         throw UserFacingError(QStringLiteral("The file is not valid JSON: %1 at offset %2.")
                                   .arg(error.errorString())
                                   .arg(error.offset));
+    if (const QString change = SilentJsonChange(json); !change.isEmpty())
+        throw UserFacingError(QStringLiteral("The file would not be read as written. %1").arg(change));
     if (!document.isObject())
         throw UserFacingError(QStringLiteral("The file must hold one JSON object with the four categories."));
     const QJsonObject root = document.object();
@@ -83,11 +86,6 @@ GiftLists GiftListsFromJson(const QByteArray& json)
         if (!value.isArray())
             throw UserFacingError(QStringLiteral("\"%1\" must be a list of entries.").arg(name));
         const QJsonArray array = value.toArray();
-        if (array.size() > GiftList::kMaxEntries)
-            throw UserFacingError(QStringLiteral("\"%1\" has %2 entries; a list holds at most %3.")
-                                      .arg(name)
-                                      .arg(array.size())
-                                      .arg(GiftList::kMaxEntries));
         for (qsizetype i = 0; i < array.size(); ++i)
             lists[CategoryIndex(category)].push_back(entryFromJson(array.at(i), name, i));
     }

@@ -15,8 +15,9 @@ using GiftLists = std::array<std::vector<GiftEntry>, 4>; // by CategoryIndex
 // {"Family": [{"Name": ..., "Likes": ..., "Present": ..., "Cost": ..., "Email": ...}], "Relatives": [...], ...}
 QByteArray GiftListsToJson(const GiftLists& lists);
 
-// Throws UserFacingError on malformed JSON, a member that is not text, an unknown key,
-// or a category with more than 22 entries. A missing member is empty, a missing category empty.
+// Throws UserFacingError on malformed JSON, a member that is not text, an unknown key, or text
+// that would not read back as written (SilentJsonChange). A missing member is empty, a missing
+// category empty. Lists of any length are taken whole (what a workbook cannot hold is said there).
 GiftLists GiftListsFromJson(const QByteArray& json);
 
 } // namespace quorvel

@@ -240,29 +240,77 @@ FileWriteResult rewriteInPlace(const QString& shownPath, const Target& target, c
 
 } // namespace
 
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents, FileService& files)
-{
-    if (path.isEmpty() || path.contains(QChar(0)))
-        return failed(QStringLiteral("Could not write %1: the name is not a valid file name.").arg(quoted(path)));
+struct StagedFile::State {
+    QString shownPath;
     Target target;
+    QByteArray folder;
+    QByteArray temporary; // empty: the target is to be rewritten in place
+    QByteArray contents;  // kept only for a rewrite in place
+    FileService* files = nullptr;
+};
+
+StagedFile::StagedFile(FileWriteResult result, std::unique_ptr<State> state)
+    : mResult(std::move(result)), mState(std::move(state))
+{
+}
+
+StagedFile::StagedFile(StagedFile&&) noexcept = default;
+
+StagedFile::~StagedFile()
+{
+    if (mState && !mState->temporary.isEmpty())
+        ::unlink(mState->temporary.constData());
+}
+
+FileWriteResult StagedFile::putInPlace()
+{
+    if (!mResult || !mState)
+        return mResult.ok ? failed(QStringLiteral("The file was put in place already.")) : mResult;
+    const std::unique_ptr<State> state = std::move(mState);
+    FileService& files = *state->files;
+    if (state->temporary.isEmpty())
+        return rewriteInPlace(state->shownPath, state->target, state->contents, files);
+    if (files.rename(state->temporary, state->target.path) != 0) {
+        const int error = errno;
+        ::unlink(state->temporary.constData());
+        return writeFailure(state->shownPath, error);
+    }
+    int error = 0;
+    if (!syncFolder(files, state->folder, error))
+        return FileWriteResult{false,
+                               QStringLiteral("%1 was written, but its folder could not be flushed to disk: %2.")
+                                   .arg(quoted(state->shownPath), reason(error)),
+                               true};
+    return FileWriteResult{true, {}};
+}
+
+StagedFile StageFileAtomically(const QString& path, const QByteArray& contents, FileService& files)
+{
+    auto refuse = [](FileWriteResult result) { return StagedFile(std::move(result), nullptr); };
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return refuse(failed(QStringLiteral("Could not write %1: the name is not a valid file name.").arg(quoted(path))));
+    auto state = std::make_unique<StagedFile::State>();
+    state->shownPath = path;
+    state->files = &files;
+    Target& target = state->target;
     target.path = QFile::encodeName(path);
     int error = 0;
     if (!resolveLinks(target.path, error))
-        return writeFailure(path, error);
+        return refuse(writeFailure(path, error));
     target.exists = ::lstat(target.path.constData(), &target.info) == 0;
     if (target.exists && !S_ISREG(target.info.st_mode))
-        return failed(NotRegularFileText(path, target.info.st_mode));
+        return refuse(failed(NotRegularFileText(path, target.info.st_mode)));
 
-    const QByteArray folder = folderOf(target.path);
+    state->folder = folderOf(target.path);
     const QByteArray name = nameOf(target.path);
     if (name.isEmpty())
-        return failed(NotRegularFileText(path, S_IFDIR));
-    removeLeftoverParts(folder, name);
+        return refuse(failed(NotRegularFileText(path, S_IFDIR)));
+    removeLeftoverParts(state->folder, name);
 
     QByteArray temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder + '/' + temporaryName(name);
+        temporary = state->folder + '/' + temporaryName(name);
         fd = files.createNew(temporary, S_IRUSR | S_IWUSR);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -270,16 +318,18 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& conte
     if (fd < 0) {
         const int createError = errno;
         if ((createError == EACCES || createError == EPERM) && target.exists
-            && ::access(target.path.constData(), W_OK) == 0)
-            return rewriteInPlace(path, target, contents, files);
-        return writeFailure(path, createError);
+            && ::access(target.path.constData(), W_OK) == 0) {
+            state->contents = contents;
+            return StagedFile(FileWriteResult{true, {}}, std::move(state));
+        }
+        return refuse(writeFailure(path, createError));
     }
 
     auto giveUp = [&](int failure, bool open) {
         if (open)
             files.close(fd);
         ::unlink(temporary.constData());
-        return writeFailure(path, failure);
+        return refuse(writeFailure(path, failure));
     };
     if (!writeAll(files, fd, contents, error))
         return giveUp(error, true);
@@ -294,14 +344,14 @@ FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& conte
         return giveUp(errno, true);
     if (files.close(fd) != 0)
         return giveUp(errno, false);
-    if (files.rename(temporary, target.path) != 0)
-        return giveUp(errno, false);
-    if (!syncFolder(files, folder, error))
-        return FileWriteResult{false,
-                               QStringLiteral("%1 was written, but its folder could not be flushed to disk: %2.")
-                                   .arg(quoted(path), reason(error)),
-                               true};
-    return FileWriteResult{true, {}};
+    state->temporary = temporary;
+    return StagedFile(FileWriteResult{true, {}}, std::move(state));
+}
+
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents, FileService& files)
+{
+    StagedFile staged = StageFileAtomically(path, contents, files);
+    return staged.putInPlace();
 }
 
 } // namespace quorvel

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 namespace quorvel {
 
 // What a checked write came to. On failure `error` is one sentence for the user that names the
@@ -39,5 +41,28 @@ struct [[nodiscard]] FileWriteResult {
 // `files` is where tests inject failing writes, flushes and renames.
 FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
                                     FileService& files = SystemFiles());
+
+// The same write in two steps, so that several files can all be written before any of them
+// replaces its old file: staging writes the temporary file beside the target, putInPlace()
+// renames it over the target. A staged file not put in place is removed with the object.
+class [[nodiscard]] StagedFile {
+public:
+    struct State;
+    StagedFile(FileWriteResult result, std::unique_ptr<State> state);
+    StagedFile(StagedFile&&) noexcept;
+    StagedFile& operator=(StagedFile&&) = delete;
+    ~StagedFile();
+
+    // Whether the new bytes are written and flushed (on failure, why not).
+    const FileWriteResult& staged() const { return mResult; }
+    // Only after staging succeeded, once.
+    FileWriteResult putInPlace();
+
+private:
+    FileWriteResult mResult;
+    std::unique_ptr<State> mState;
+};
+
+StagedFile StageFileAtomically(const QString& path, const QByteArray& contents, FileService& files = SystemFiles());
 
 } // namespace quorvel

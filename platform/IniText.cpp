@@ -1,10 +1,10 @@
 #include "IniText.h"
 
 #include "Files.h"
+#include "PrivateFolder.h"
 
 #include <QFile>
 #include <QSettings>
-#include <QTemporaryDir>
 
 namespace quorvel {
 
@@ -13,7 +13,7 @@ namespace {
 // QSettings reads and writes only named files: a private folder holds the copy it works on.
 class PrivateIniFile {
 public:
-    PrivateIniFile() : mFolder(JoinPath(TemporaryFolder(), QStringLiteral("quorvel-settings-XXXXXX"))) {}
+    PrivateIniFile() : mFolder(QStringLiteral("settings")) {}
 
     QString path() const { return mFolder.filePath(QStringLiteral("s.ini")); }
 
@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    QTemporaryDir mFolder;
+    PrivateFolder mFolder;
 };
 
 QVariantMap valuesOf(QSettings& settings)

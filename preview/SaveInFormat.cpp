@@ -2,9 +2,7 @@
 
 #include "ReplacingCopy.h"
 #include "platform/ErrorReport.h"
-#include "platform/Files.h"
-
-#include <QTemporaryFile>
+#include "platform/PrivateFolder.h"
 
 namespace quorvel {
 
@@ -17,12 +15,12 @@ QStringList SaveInFormat(const QString& excelFile, const QString& target, Workbo
     }
     if (!exporter)
         throw UserFacingError(QStringLiteral("No spreadsheet application is there to write %1 files.").arg(FormatName(format)));
-    QTemporaryFile exported(JoinPath(TemporaryFolder(), QStringLiteral("quorvel-XXXXXX.") + FormatName(format)));
-    if (!exported.open())
-        throw UserFacingError(QStringLiteral("Cannot write in the temporary folder: %1").arg(exported.errorString()));
-    exported.close();
-    const QStringList losses = exporter->exportWorkbook(excelFile, exported.fileName(), format);
-    CopyFileReplacing(exported.fileName(), target, files);
+    const PrivateFolder scratch(QStringLiteral("export"));
+    if (!scratch.isValid())
+        throw UserFacingError(QStringLiteral("Cannot write in the temporary folder: %1.").arg(scratch.problem()));
+    const QString exported = scratch.filePath(QStringLiteral("workbook.") + FormatName(format));
+    const QStringList losses = exporter->exportWorkbook(excelFile, exported, format);
+    CopyFileReplacing(exported, target, files);
     return losses;
 }
 

@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev                              # Qt 6 Widgets: the windows, painting, settings
   libgsf-1-dev                              # compound (OLE2) files: the .xls container
   libxlsxwriter-dev                         # the .xlsx writer (Office Open XML)
+  zlib1g-dev                                # checks a written .xlsx whole before it replaces a file
   libgtest-dev libgmock-dev                 # unit tests (built with the program)
   libbenchmark-dev                          # benchmarks in bench/
   fonts-liberation2 fonts-crosextra-carlito # metric-compatible Arial, Times, Courier, Calibri for the sheet picture

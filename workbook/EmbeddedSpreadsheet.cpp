@@ -17,7 +17,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -302,29 +301,6 @@ void EmbeddedWorkbook::checkSaveTarget(const QString& path)
         throw saveRefusal(path, QStringLiteral("a folder has that name"));
 }
 
-void EmbeddedWorkbook::writeInPlace(const QString& path, const std::function<void(const QString&)>& write)
-{
-    checkSaveTarget(path);
-    // The writers make a file of their own in a scratch folder; its bytes then take the target's
-    // place in one checked step, so a failure leaves no half-written file.
-    QTemporaryDir scratch;
-    if (!scratch.isValid())
-        throw saveRefusal(path, QStringLiteral("no scratch folder can be made (%1)").arg(scratch.errorString()));
-    const QString written = scratch.filePath(QStringLiteral("workbook"));
-    try {
-        write(written);
-    } catch (const UserFacingError& e) {
-        throw saveRefusal(path, e.description());
-    } catch (const std::bad_alloc&) {
-        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
-    }
-    QFile file(written);
-    if (!file.open(QIODevice::ReadOnly))
-        throw saveRefusal(path, file.errorString());
-    if (const FileWriteResult result = WriteFileAtomically(path, file.readAll(), mApp.files()); !result)
-        throw SpreadsheetError(result.error);
-}
-
 void EmbeddedWorkbook::saveAs(const QString& path)
 {
     mApp.checkRunning();
@@ -357,14 +333,21 @@ QStringList EmbeddedWorkbook::exportAs(const QString& path, WorkbookFormat forma
     }
     mApp.checkRunning();
     Workbook& book = model();
+    checkSaveTarget(path);
     mApp.recalculate(book, true);
     QStringList losses;
-    writeInPlace(path, [&](const QString& temporary) {
-        if (format == WorkbookFormat::Pdf)
-            WriteWorkbookPdf(book, temporary, mApp.locale());
-        else
-            losses = WriteWorkbookXlsx(book, temporary, hasMacroProject());
-    });
+    QByteArray bytes;
+    try {
+        bytes = format == WorkbookFormat::Pdf ? WorkbookPdfBytes(book, mApp.locale())
+                                              : WorkbookXlsxBytes(book, hasMacroProject(), losses);
+    } catch (const UserFacingError& e) {
+        throw saveRefusal(path, e.description());
+    } catch (const std::bad_alloc&) {
+        throw saveRefusal(path, QStringLiteral("there is not enough memory"));
+    }
+    // The bytes are whole; they take the target's place in one checked step.
+    if (const FileWriteResult written = WriteFileAtomically(path, bytes, mApp.files()); !written)
+        throw SpreadsheetError(written.error);
     return losses;
 }
 

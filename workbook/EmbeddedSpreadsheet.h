@@ -88,9 +88,7 @@ public:
 
 private:
     static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
-    // Runs write on a scratch file and puts its bytes at path once it succeeded.
     static void checkSaveTarget(const QString& path);
-    void writeInPlace(const QString& path, const std::function<void(const QString&)>& write);
     bool hasMacroProject() const;
 
     EmbeddedSpreadsheetApp& mApp;

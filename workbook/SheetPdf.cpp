@@ -2,7 +2,9 @@
 
 #include "platform/ErrorReport.h"
 
-#include <QFile>
+#include "workbook/WholeFile.h"
+
+#include <QBuffer>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
@@ -43,32 +45,24 @@ void PaintWorkbookPages(QPagedPaintDevice& device, const std::vector<SheetPage>&
         throw UserFacingError(QStringLiteral("The pages could not be finished."));
 }
 
-void WriteWorkbookPdf(const Workbook& book, const QString& path, const QLocale& locale)
+QByteArray WorkbookPdfBytes(const Workbook& book, const QLocale& locale)
 {
     const std::vector<SheetPage> pages = ActiveSheetPages(book, locale);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw UserFacingError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    // Drawn in memory: a PDF of a sheet is small, and no half-written file can stand anywhere.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setResolution(kPdfResolution);
         writer.setCreator(QStringLiteral("Quorvel"));
         if (!pages.empty())
             writer.setTitle(book.sheets[std::size_t(pages.front().sheetIndex)]->name);
-        try {
-            PaintWorkbookPages(writer, pages, PagePaper::FromSheet);
-        } catch (...) {
-            file.close();
-            file.remove();
-            throw;
-        }
+        PaintWorkbookPages(writer, pages, PagePaper::FromSheet);
     }
-    if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const QString reason = file.errorString();
-        file.close();
-        file.remove();
-        throw UserFacingError(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    }
+    if (const QString problem = PdfFileProblem(bytes); !problem.isEmpty())
+        throw UserFacingError(QStringLiteral("The PDF came out incomplete: %1.").arg(problem));
+    return bytes;
 }
 
 } // namespace quorvel::workbook

@@ -18,8 +18,8 @@ enum class PagePaper {
 // top-left corner (a QPdfWriter without margins, a QPrinter printing the full page).
 void PaintWorkbookPages(QPagedPaintDevice& device, const std::vector<SheetPage>& pages, PagePaper paper);
 
-// The workbook as a PDF file at path: vector text in embedded fonts, one page a printed sheet.
-// Throws UserFacingError when there is nothing to print or the file cannot be written.
-void WriteWorkbookPdf(const Workbook& book, const QString& path, const QLocale& locale = UserLocale());
+// The workbook as a PDF file: vector text in embedded fonts, one page a printed sheet, checked
+// whole. Throws UserFacingError when there is nothing to print or the file cannot be made.
+QByteArray WorkbookPdfBytes(const Workbook& book, const QLocale& locale = UserLocale());
 
 } // namespace quorvel::workbook

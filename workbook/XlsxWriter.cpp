@@ -5,6 +5,9 @@
 
 #include "platform/CNumbers.h"
 #include "platform/ErrorReport.h"
+#include "platform/Files.h"
+#include "platform/PrivateFolder.h"
+#include "workbook/WholeFile.h"
 #include "workbook/PageSettings.h"
 #include "workbook/WorkbookNaming.h"
 #include "workbook/formula/FormulaDecompiler.h"
@@ -488,13 +491,16 @@ private:
 
 } // namespace
 
-QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool hasMacros)
+QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool hasMacros, const QString& scratchFolder)
 {
     // libxlsxwriter writes numbers (values, widths, margins) with snprintf, which follows LC_NUMERIC.
     const CNumbersInThisThread cNumbers;
     XlsxLosses losses(book, hasMacros);
     const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* out = workbook_new(file.constData());
+    QByteArray scratch = QFile::encodeName(scratchFolder);
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.isEmpty() ? nullptr : scratch.data();
+    lxw_workbook* out = workbook_new_opt(file.constData(), &options);
     if (!out)
         throw UserFacingError(QStringLiteral("Cannot write %1.").arg(path));
     std::vector<XlsxTypedCell> typed;
@@ -519,6 +525,25 @@ QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool ha
         throw;
     }
     return losses.lines();
+}
+
+QByteArray WorkbookXlsxBytes(const Workbook& book, bool hasMacros, QStringList& losses)
+{
+    const PrivateFolder scratch(QStringLiteral("xlsx"));
+    if (!scratch.isValid())
+        throw UserFacingError(scratch.problem() + QLatin1Char('.'));
+    const QString path = scratch.filePath(QStringLiteral("workbook.xlsx"));
+    losses = WriteWorkbookXlsx(book, path, hasMacros, scratch.path());
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (bytes.size() != file.size() || file.error() != QFileDevice::NoError)
+        throw UserFacingError(QStringLiteral("Cannot read back the written workbook: %1.").arg(file.errorString()));
+    if (const QString problem = ZipArchiveProblem(bytes); !problem.isEmpty())
+        throw UserFacingError(QStringLiteral("The written workbook is not whole: %1. Is the temporary folder \"%2\" full?")
+                                  .arg(problem, TemporaryFolder()));
+    return bytes;
 }
 
 } // namespace quorvel::workbook

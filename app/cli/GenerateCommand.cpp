@@ -1,10 +1,11 @@
 #include "GenerateCommand.h"
 
+#include "StoredLists.h"
 #include "generate/GiftSheet.h"
 #include "generate/SheetPicture.h"
 #include "generate/WorkbookExport.h"
 #include "giftlist/GiftListJson.h"
-#include "giftlist/GiftListStorage.h"
+#include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
 
@@ -19,16 +20,17 @@ constexpr qint64 kMaxListFile = qint64(64) * 1024 * 1024;
 
 void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& lists)
 {
+    GiftLists read;
     if (options.listPath.isEmpty()) {
-        LoadGiftList(lists, store);
-        return;
+        read = ReadStoredLists(store);
+    } else {
+        QByteArray json;
+        if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
+            throw UserFacingError(problem);
+        read = GiftListsFromJson(json);
     }
-    QByteArray json;
-    if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
-        throw UserFacingError(problem);
-    const GiftLists parsed = GiftListsFromJson(json);
     for (GiftCategory category : kGiftCategories)
-        lists.replaceEntries(category, parsed[CategoryIndex(category)]);
+        lists.replaceEntries(category, std::move(read[size_t(CategoryIndex(category))]));
 }
 
 // An output that exists must be a regular file (or a link to one): refused before any work.
@@ -47,6 +49,17 @@ void quitQuietly(std::unique_ptr<SpreadsheetApp>& app)
     } catch (...) {
     }
     app.reset();
+}
+
+StagedFile stagedPicture(SpreadsheetWorkbook& workbook, Clipboard& clipboard, const QString& path, FileService& files)
+{
+    const std::optional<QByteArray> bytes = SheetPictureBytes(workbook, clipboard, path);
+    if (!bytes)
+        throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
+    StagedFile staged = StageFileAtomically(path, *bytes, files);
+    if (!staged.staged())
+        throw UserFacingError(staged.staged().error);
+    return staged;
 }
 
 // The format the options ask for; nullopt after telling why none fits.
@@ -95,17 +108,23 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
         app->selectRange(QStringLiteral("B6"));
         // Every output shows the sheet that holds the list.
         listSheet.select();
-        // The picture first: when it cannot be made, the old output stays. Each file is written
-        // beside its target and renamed into place, so a run stopped at any moment leaves the old
-        // file or the new one whole.
-        if (!options.picturePath.isEmpty()
-            && !SaveSheetPicture(workbook, clipboard, options.picturePath, files))
-            throw UserFacingError(QStringLiteral("The sheet has no picture: its used range ends in row 1."));
+        // Both files are written beside their targets before either replaces its old file: the
+        // picture is staged, the workbook put in place, then the picture. A run stopped at any
+        // moment leaves each old file or its new one whole.
+        std::optional<StagedFile> picture;
+        if (!options.picturePath.isEmpty())
+            picture.emplace(stagedPicture(workbook, clipboard, options.picturePath, files));
         const QStringList losses = workbook.exportAs(options.outputPath, *format);
         workbook.close();
         quitQuietly(app);
         if (!losses.isEmpty())
             err << "Warning: " << LossesWarning(options.outputPath, losses) << "\n";
+        if (picture) {
+            if (const FileWriteResult placed = picture->putInPlace(); !placed) {
+                err << options.outputPath << " was written, but the picture was not: " << placed.error << "\n";
+                return 1;
+            }
+        }
         return 0;
     } catch (...) {
         quitQuietly(app);

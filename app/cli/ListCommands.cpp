@@ -1,5 +1,8 @@
 #include "ListCommands.h"
 
+#include "StoredLists.h"
+#include "generate/SheetCapacity.h"
+
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/AtomicFile.h"
@@ -9,14 +12,10 @@ namespace quorvel {
 
 namespace {
 
-GiftLists storedLists(SettingsStore& store)
+void warnOverflow(const GiftLists& lists, QTextStream& err)
 {
-    GiftList list;
-    LoadGiftList(list, store);
-    GiftLists lists;
-    for (GiftCategory category : kGiftCategories)
-        lists[CategoryIndex(category)] = list.entries(category);
-    return lists;
+    if (const QStringList overflow = GiftSheetOverflow(lists); !overflow.isEmpty())
+        err << "Warning: " << OverflowText(overflow) << "\nThe lists are kept whole; generate refuses them until they fit.\n";
 }
 
 void tellNotices(SettingsStore& store, QTextStream& err)
@@ -29,15 +28,19 @@ void tellNotices(SettingsStore& store, QTextStream& err)
 
 int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& err)
 {
-    const GiftLists lists = storedLists(store);
-    if (!store.lastError().isEmpty()) {
-        err << "Cannot read the stored lists: " << store.lastError() << "\n" << path << " was not written.\n";
+    GiftLists lists;
+    try {
+        lists = ReadStoredLists(store);
+    } catch (const UserFacingError& error) {
+        err << error.description() << "\n" << path << " was not written.\n";
         return 1;
     }
+    // Everything the store holds goes out, so nothing is lost; what a workbook cannot hold is said.
     if (const FileWriteResult written = WriteFileAtomically(path, GiftListsToJson(lists)); !written) {
         err << written.error << "\n";
         return 1;
     }
+    warnOverflow(lists, err);
     return 0;
 }
 
@@ -69,6 +72,7 @@ int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& er
         err << "Cannot store the lists: " << store.lastError() << "\nThe stored lists are unchanged.\n";
         return 1;
     }
+    warnOverflow(lists, err);
     return 0;
 }
 

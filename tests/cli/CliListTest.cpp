@@ -55,11 +55,7 @@ TEST(CommandLine, BadImportChangesNothing)
     CliRunner cli;
     writeFile(cli.path("good.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("good.json")}).exitCode, 0);
-    QByteArray tooMany = R"({"Family": [)";
-    for (int i = 0; i < 23; ++i)
-        tooMany += QByteArray(i ? "," : "") + R"({"Name": "n"})";
-    tooMany += "]}";
-    for (const QByteArray& bad : {QByteArray("{not json"), tooMany, QByteArray(R"({"Family": [{"Name": 1}]})")}) {
+    for (const QByteArray& bad : {QByteArray("{not json"), QByteArray(R"({"Family": [{"Name": 1}]})")}) {
         writeFile(cli.path("bad.json"), bad);
         const auto result = cli.run({"import-list", cli.path("bad.json")});
         EXPECT_NE(result.exitCode, 0);

@@ -249,6 +249,20 @@ TEST_F(RunFixture, FailingCellIsReportedAtLine120AndRunGoesOnToPreview)
     EXPECT_EQ(temporaryWorkbooks().size(), 1);
 }
 
+// The row under the 22 entries holds the totals: a longer list is refused before any work, and
+// the lists stay as they are.
+TEST_F(RunFixture, AListLongerThanTheSheetIsRefusedBeforeTheRun)
+{
+    lists.replaceEntries(GiftCategory::Family, std::vector<GiftEntry>(23, GiftEntry{"n", "", "", "", ""}));
+    run->GenerateReport0();
+    ASSERT_EQ(fake.messages.shown.size(), 1u);
+    EXPECT_TRUE(fake.messages.shown[0].text.contains("The \"Family\" list has 23 entries"))
+        << fake.messages.shown[0].text.toStdString();
+    EXPECT_TRUE(spreadsheet.calls.isEmpty()) << spreadsheet.calls.join("|").toStdString();
+    expectRunAbandoned();
+    EXPECT_EQ(lists.entries(GiftCategory::Family).size(), 23u);
+}
+
 TEST_F(RunFixture, NoPictureWhenUsedRangeEndsInRowOne)
 {
     spreadsheet.lastUsedRow = 1;

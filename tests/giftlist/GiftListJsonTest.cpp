@@ -26,16 +26,46 @@ TEST(GiftListJson, RefusesMalformedInput)
                             R"({"family": []})", R"({"Family": [{"Nmae": "x"}]})"}) {
         EXPECT_THROW(GiftListsFromJson(bad), UserFacingError) << bad;
     }
-    QByteArray tooMany = R"({"Relatives": [)";
-    for (int i = 0; i < 23; ++i)
-        tooMany += QByteArray(i ? "," : "") + R"({"Name": "n"})";
-    tooMany += "]}";
-    try {
-        GiftListsFromJson(tooMany);
-        FAIL() << "23 entries accepted";
-    } catch (const UserFacingError& error) {
-        EXPECT_TRUE(error.description().contains("at most 22")) << error.description().toStdString();
+}
+
+// Lists are taken whole, however long: the store may hold more than a sheet does.
+TEST(GiftListJson, ListsLongerThanTheSheetRoundTrip)
+{
+    GiftLists lists;
+    lists[1] = std::vector<GiftEntry>(23, GiftEntry{"n", "", "", "", ""});
+    lists[2] = {GiftEntry{"long", QString(40000, QLatin1Char('x')), "", "", ""}};
+    EXPECT_EQ(GiftListsFromJson(GiftListsToJson(lists)), lists);
+}
+
+// What Qt's reader would change without a word is refused, naming where it stands; the same
+// characters written as escapes read back exactly.
+TEST(GiftListJson, TextThatWouldChangeIsRefusedAndEscapesRoundTrip)
+{
+    struct Case {
+        QByteArray json;
+        const char* said;
+    };
+    const Case refused[] = {
+        {"{\"Family\": [{\"Name\": \"\xEF\xBB\xBFMom\"}]}", "Line 1, column 23: a raw U+FEFF"},
+        {"{\"Family\": [{\"\xEF\xBB\xBFName\": \"Mom\"}]}", "Line 1, column 15: a raw U+FEFF"},
+        {"{\"Family\": [{\"Name\": \"Mom\"}],\n \"Family\": []}", "Line 2, column 2: the key \"Family\" stands twice"},
+        {"{\"Friends\": [{\"Name\": \"a\", \"N\\u0061me\": \"b\"}]}", "the key \"Name\" stands twice"},
+        {QByteArray("{\"Family\": [{\"Name\": \"M") + '\0' + "om\"}]}", "Line 1, column 24: a raw control character (U+0000)"},
+        {"{\"Family\": [{\"Name\": \"M\tom\"}]}", "a raw control character (U+0009)"},
+    };
+    for (const Case& c : refused) {
+        try {
+            GiftListsFromJson(c.json);
+            ADD_FAILURE() << "accepted " << c.json.toStdString();
+        } catch (const UserFacingError& error) {
+            EXPECT_TRUE(error.description().contains(QString::fromUtf8(c.said))) << error.description().toStdString();
+        }
     }
+    GiftLists lists;
+    lists[0] = {GiftEntry{QString(QChar(0xFEFF)) + "Mom", QString(QChar(0xFEFF)), QString(QChar(0)) + "a\tb", "", ""}};
+    const QByteArray json = GiftListsToJson(lists);
+    EXPECT_EQ(GiftListsFromJson(json), lists) << json.toStdString();
+    EXPECT_EQ(GiftListsFromJson("\xEF\xBB\xBF" + json), lists) << "a byte order mark before the file is no text";
 }
 
 TEST(GiftListJson, RefusesTextThatIsNotValidUtf16NamingWhereItStands)
