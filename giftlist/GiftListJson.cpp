@@ -1,5 +1,6 @@
 #include "GiftListJson.h"
 
+#include "giftlist/GiftFields.h"
 #include "giftlist/GiftList.h"
 #include "platform/ErrorReport.h"
 
@@ -7,13 +8,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
 
-const std::array<QString, GiftEntry::kFieldCount> kMemberNames = {
-    QStringLiteral("Name"), QStringLiteral("Likes"), QStringLiteral("Present"), QStringLiteral("Cost"),
-    QStringLiteral("Email")};
+bool isMember(const QString& key)
+{
+    return std::any_of(kGiftFields.begin(), kGiftFields.end(), [&](GiftField field) { return FieldName(field) == key; });
+}
 
 GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizetype position)
 {
@@ -22,7 +26,7 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
         throw UserFacingError(QStringLiteral("The %1 is not an object.").arg(where));
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(kMemberNames.begin(), kMemberNames.end(), it.key()) == kMemberNames.end())
+        if (!isMember(it.key()))
             throw UserFacingError(QStringLiteral("The %1 has an unknown member \"%2\".").arg(where, it.key()));
         if (!it.value().isString())
             throw UserFacingError(QStringLiteral("The member \"%1\" of the %2 is not text.").arg(it.key(), where));
@@ -32,32 +36,49 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
                                                  "character pair (a lone surrogate).")
                                       .arg(it.key(), where));
     }
-    std::array<QString, GiftEntry::kFieldCount> fields;
-    for (int i = 0; i < GiftEntry::kFieldCount; ++i)
-        fields[i] = object.value(kMemberNames[i]).toString();
-    return GiftEntry::fromFields(fields);
+    GiftEntry entry;
+    for (GiftField field : kGiftFields) {
+        const QJsonValue member = object.value(FieldName(field));
+        if (member.isUndefined())
+            continue;
+        if (!SetFieldValue(entry, field, member.toString()))
+            throw UserFacingError(QStringLiteral("The status \"%1\" of the entry %2 (\"%3\") of \"%4\" is unknown; "
+                                                 "a status is %5.")
+                                      .arg(member.toString(), QString::number(position + 1), entry.Name, category,
+                                           StatusChoicesText()));
+    }
+    return entry;
 }
 
 } // namespace
 
 QByteArray GiftListsToJson(const GiftLists& lists)
 {
+    return QJsonDocument(GiftListsToJsonObject(lists)).toJson(QJsonDocument::Indented);
+}
+
+QJsonObject GiftListsToJsonObject(const GiftLists& lists)
+{
     QJsonObject root;
     for (GiftCategory category : kGiftCategories) {
         QJsonArray array;
         for (const GiftEntry& entry : lists[CategoryIndex(category)]) {
             QJsonObject object;
-            const auto fields = entry.fields();
-            for (int i = 0; i < GiftEntry::kFieldCount; ++i)
-                object.insert(kMemberNames[i], fields[i]);
+            for (GiftField field : kGiftFields)
+                object.insert(FieldName(field), FieldValue(entry, field));
             array.append(object);
         }
         root.insert(CategoryText(category), array);
     }
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    return root;
 }
 
 GiftLists GiftListsFromJson(const QByteArray& json)
+{
+    return GiftListsFromJsonObject(JsonRootObject(json), GiftList::kMaxEntries);
+}
+
+QJsonObject JsonRootObject(const QByteArray& json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -67,7 +88,11 @@ GiftLists GiftListsFromJson(const QByteArray& json)
                                   .arg(error.offset));
     if (!document.isObject())
         throw UserFacingError(QStringLiteral("The file must hold one JSON object with the four categories."));
-    const QJsonObject root = document.object();
+    return document.object();
+}
+
+GiftLists GiftListsFromJsonObject(const QJsonObject& root, qsizetype maxEntries)
+{
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (!CategoryFromText(it.key()))
             throw UserFacingError(QStringLiteral("Unknown category \"%1\"; the categories are \"Family\", "
@@ -83,11 +108,11 @@ GiftLists GiftListsFromJson(const QByteArray& json)
         if (!value.isArray())
             throw UserFacingError(QStringLiteral("\"%1\" must be a list of entries.").arg(name));
         const QJsonArray array = value.toArray();
-        if (array.size() > GiftList::kMaxEntries)
+        if (array.size() > maxEntries)
             throw UserFacingError(QStringLiteral("\"%1\" has %2 entries; a list holds at most %3.")
                                       .arg(name)
                                       .arg(array.size())
-                                      .arg(GiftList::kMaxEntries));
+                                      .arg(maxEntries));
         for (qsizetype i = 0; i < array.size(); ++i)
             lists[CategoryIndex(category)].push_back(entryFromJson(array.at(i), name, i));
     }
