@@ -5,6 +5,7 @@
 #include "generate/WorkbookExport.h"
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
+#include "giftlist/ShoppingList.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
 
@@ -86,6 +87,8 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
             checkReplaceable(options.picturePath);
         GiftList lists;
         readLists(options, store, lists);
+        if (options.leftToBuy)
+            KeepLeftToBuy(lists);
         app = spreadsheets.createInstance();
         SpreadsheetWorkbook& workbook = app->openWorkbook(templatePath);
         app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));
