@@ -3,6 +3,7 @@
 #include "AppTestSupport.h"
 #include "app/Form1.h"
 #include "giftlist/GiftList.h"
+#include "giftlist/GiftListStorage.h"
 #include "giftlist/NewYearCommand.h"
 #include "tests/support/TestDoubles.h"
 
@@ -41,7 +42,9 @@ int main(int argc, char** argv)
     test::FakeGeneration generation;
     test::ProgramFolderFixture folder;
     SkinFramework skin;
-    GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The window reads its lists and their history from the store, as a start does.
+    GiftList stored(QLocale(QLocale::English, QLocale::UnitedStates));
+    GiftList& lists = stored;
     lists.replaceEntries(GiftCategory::Family, {entry("Mom", "gardening", "Garden gloves", "$25", GiftStatus::Given)});
     NewYearCommand(lists, 2025).redo();
     lists.replaceEntries(GiftCategory::Family,
@@ -50,7 +53,9 @@ int main(int argc, char** argv)
                           entry("Aunt", "", "$50 Gift Cert To Vermont Country Store", "$30", GiftStatus::Wrapped),
                           entry("Uncle", "walking", "Walking sticks", "$40", GiftStatus::Idea)});
     lists.replaceEntries(GiftCategory::Friends, {entry("Bo", "shoes", "Shoe polish", "$5", GiftStatus::Given)});
-    Form1 form(lists, fakes.platform(), generation, skin, Form1Options{folder.path(), false});
+    StoreGiftList(stored, fakes.settings);
+    GiftList shown(QLocale(QLocale::English, QLocale::UnitedStates));
+    Form1 form(shown, fakes.platform(), generation, skin, Form1Options{folder.path(), false});
     form.Form_Load();
     form.show();
     QTest::qWait(300);
@@ -72,6 +77,8 @@ int main(int argc, char** argv)
     QTest::qWait(100);
     saved = form.grab().save(output.filePath(QStringLiteral("statuses.png"))) && saved;
     list->horizontalScrollBar()->setValue(0);
+    // Without a window manager the window is made active by hand, as its keys need.
+    QApplication::setActiveWindow(&form);
     QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
     QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("SearchBox")), QStringLiteral("walk"));
     QTest::qWait(100);
