@@ -1,6 +1,11 @@
 #include "Form1.h"
 
 #include "BudgetDialog.h"
+#include "GiftListMenu.h"
+#include "HeaderSorting.h"
+#include "EarlierPresentsLine.h"
+#include "NewYearAction.h"
+#include "SearchBar.h"
 #include "GiftListView.h"
 #include "MainWindowFit.h"
 #include "Splash.h"
@@ -17,6 +22,7 @@
 #include "app/shared/Twips.h"
 #include "generate/GenerationRun.h"
 #include "giftlist/Budgets.h"
+#include "giftlist/GiftFields.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftTotals.h"
 #include "giftlist/GiftListStorage.h"
@@ -49,9 +55,12 @@ namespace {
 
 constexpr int kClientWidthTwips = 8040;
 constexpr int kClientHeightTwips = 7455;
-// The totals line below the lists adds one line to the designed height.
+// The totals line below the lists, and under it the line of a person's earlier presents (or the
+// search), add two lines to the designed height.
 constexpr int kTotalsLineTwips = 330;
-constexpr std::array<int, 5> kColumnWidthsTwips = {2000, 2500, 2500, 1500, 2500};
+constexpr int kAddedLines = 2;
+// By field: Name, Likes, Present, Cost, Email, and the status at the right end.
+constexpr std::array<int, kGiftFields.size()> kColumnWidthsTwips = {2000, 2500, 2500, 1500, 2500, 1200};
 
 QFont windowFont()
 {
@@ -115,7 +124,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     white.setColor(QPalette::Window, DesignedWindowColour());
     setPalette(white);
     setAutoFillBackground(true);
-    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kTotalsLineTwips));
+    setFixedSize(TwipsToPixels(kClientWidthTwips), TwipsToPixels(kClientHeightTwips + kAddedLines * kTotalsLineTwips));
     setStyleSheet(QString::fromUtf8(kDesignStyleSheet));
     setMouseTracking(true);
     createControls();
@@ -127,6 +136,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     setTabOrder();
     connectModel();
     createHistoryKeys();
+    createBottomLine();
     MirrorPlacedControls(*this);
     new FocusFrame(*this);
 }
@@ -263,6 +273,31 @@ void Form1::createTotalsLine()
     connect(budgetKey, &QShortcut::activated, this, &Form1::openBudgets);
 }
 
+void Form1::createBottomLine()
+{
+    const QRect row = TwipsRect(120, 7770, 7800, 300);
+    const QFont font = windowFont();
+    mEarlierPresentsLine = new EarlierPresentsLine(mLists, this);
+    mEarlierPresentsLine->setGeometry(row);
+    mEarlierPresentsLine->setFont(font);
+    auto* search = new SearchBar(mLists, mListViews, this);
+    search->setGeometry(row);
+    search->setFont(font);
+    auto* find = new QShortcut(QKeySequence(QKeySequence::Find), this);
+    connect(find, &QShortcut::activated, this, [this, search] {
+        mEarlierPresentsLine->hide();
+        search->open();
+    });
+    connect(search, &SearchBar::closedByUser, this, [this] {
+        mEarlierPresentsLine->show();
+        listViewTemp->setFocus(Qt::OtherFocusReason);
+    });
+    auto* newYear = new NewYearAction(mLists, *mHistory, mPlatform, this);
+    addAction(newYear);
+    mTotalsLine->addAction(newYear);
+    mTotalsLine->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void Form1::openBudgets()
 {
     if (auto* open = findChild<BudgetDialog*>()) {
@@ -318,6 +353,12 @@ void Form1::createHistoryKeys()
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addAction(undo);
     addAction(redo);
+    for (size_t i = 0; i < mListViews.size(); ++i)
+    {
+        auto* view = static_cast<GiftListView*>(mListViews[i]);
+        new GiftListMenu(mLists, *mHistory, mPlatform.messages, *view, kGiftCategories[i]);
+        new HeaderSorting(mLists, *mHistory, *view, kGiftCategories[i]);
+    }
 }
 
 void Form1::recordListChange(const QPushButton* button, const std::function<void()>& change)
@@ -350,8 +391,10 @@ void Form1::Form_Load()
     setUpdatesEnabled(true);
     update();
     for (QTreeWidget* view : mListViews) {
-        view->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Likes"), QStringLiteral("Present"),
-                               QStringLiteral("Cost"), QStringLiteral("Email")});
+        QStringList headers;
+        for (GiftField field : kGiftFields)
+            headers << FieldName(field);
+        view->setHeaderLabels(headers);
         for (int column = 0; column < int(kColumnWidthsTwips.size()); ++column)
             view->setColumnWidth(column, TwipsToPixels(kColumnWidthsTwips[size_t(column)]));
     }
@@ -386,6 +429,8 @@ void Form1::PushButton3_Click()
 
 void Form1::PushButton4_Click()
 {
+    if (!mEarlierPresentsLine->confirmSave(mPlatform.messages))
+        return;
     GuardedProcedure steps(mPlatform.messages, location::kForm1Save);
     recordListChange(PushButton4, [&] {
         mLists.SaveGiftEntry(steps, [this](SaveOutcome outcome) { mPlatform.messages.warn(SaveOutcomeMessage(outcome)); });
@@ -443,8 +488,10 @@ void Form1::showList(GiftCategory category)
     view->clear();
     QList<QTreeWidgetItem*> items;
     for (const GiftEntry& entry : mLists.entries(category)) {
-        const std::array<QString, GiftEntry::kFieldCount> fields = entry.fields();
-        items.append(new QTreeWidgetItem(QStringList(fields.begin(), fields.end())));
+        QStringList texts;
+        for (GiftField field : kGiftFields)
+            texts << FieldValue(entry, field);
+        items.append(new QTreeWidgetItem(texts));
     }
     view->addTopLevelItems(items);
     // An update keeps its row selected; after an addition or a removal nothing is selected.

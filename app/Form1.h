@@ -28,6 +28,7 @@ class GiftList;
 class GiftTotals;
 class ReportGeneration;
 class TotalsLine;
+class EarlierPresentsLine;
 class SkinFramework;
 class Splash;
 struct Platform;
@@ -81,6 +82,8 @@ private:
     void watchHover(QWidget* widget, HoverArea area);
     void connectModel();
     void createTotalsLine();
+    // Under the totals: a person's earlier presents, or the search over the lists (Ctrl+F).
+    void createBottomLine();
     void openBudgets();
     void createHistoryKeys();
     // Runs change on the lists as one step that the undo key takes back.
@@ -119,6 +122,7 @@ private:
     QTreeWidget* listViewTemp = nullptr;
     GiftTotals* mTotals = nullptr;
     TotalsLine* mTotalsLine = nullptr;
+    EarlierPresentsLine* mEarlierPresentsLine = nullptr;
 
     QUndoStack* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;

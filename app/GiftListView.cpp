@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -41,6 +42,8 @@ bool MovesTheCurrentRow(int key)
     case Qt::Key_End:
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+    case Qt::Key_Return: // shows the chosen row, as a click does
+    case Qt::Key_Enter:
         return true;
     default:
         return false;
@@ -56,6 +59,13 @@ GiftListView::GiftListView(QWidget* parent) : QTreeWidget(parent)
 
 void GiftListView::keyPressEvent(QKeyEvent* event)
 {
+    // The Menu key becomes a menu event only on some platforms; Shift+F10 is the other desktops' menu key.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Menu && modifiers == Qt::NoModifier)
+        || (event->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier)) {
+        Q_EMIT menuRequested(keyboardMenuPosition());
+        return;
+    }
     if (!MovesTheCurrentRow(event->key())) {
         QTreeWidget::keyPressEvent(event);
         return;
@@ -75,6 +85,28 @@ void GiftListView::keyPressEvent(QKeyEvent* event)
         setCurrentItem(now);
     if (now != before || !beforeSelected)
         Q_EMIT rowChangedByKeyboard();
+}
+
+} // namespace quorvel
+
+namespace quorvel {
+
+void GiftListView::contextMenuEvent(QContextMenuEvent* event)
+{
+    Q_EMIT menuRequested(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : keyboardMenuPosition());
+    event->accept();
+}
+
+QPoint GiftListView::keyboardMenuPosition() const
+{
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    QPoint at(0, 0);
+    if (!selected.isEmpty()) {
+        const QRect row = visualItemRect(selected.first());
+        if (viewport()->rect().intersects(row))
+            at = QPoint(row.left() + 16, row.center().y());
+    }
+    return viewport()->mapToGlobal(at);
 }
 
 } // namespace quorvel

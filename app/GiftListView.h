@@ -14,9 +14,16 @@ public:
 Q_SIGNALS:
     // Arrow keys, Home, End, Page Up or Page Down moved the current row.
     void rowChangedByKeyboard();
+    // The right button, the Menu key or Shift+F10 asks for the list's menu at global.
+    void menuRequested(const QPoint& global);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Where a menu asked for by key opens: at the selected row, else at the list's top left.
+    QPoint keyboardMenuPosition() const;
 };
 
 } // namespace quorvel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "giftlist/GiftStatus.h"
+
 #include <QString>
 
 #include <array>
@@ -13,6 +15,8 @@ struct GiftEntry {
     QString Present;
     QString Cost;
     QString Email;
+    // Kept beside the five texts: the stored list and the sheet carry only those.
+    GiftStatus Status = GiftStatus::Idea;
 
     static constexpr int kFieldCount = 5;
     // The fields in their fixed order: Name, Likes, Present, Cost, Email.

@@ -57,6 +57,21 @@ void GiftList::replaceEntries(GiftCategory category, std::vector<GiftEntry> entr
     Q_EMIT listChanged(category);
 }
 
+void GiftList::setArchive(GiftArchive archive)
+{
+    mArchive = std::move(archive);
+    Q_EMIT archiveChanged();
+}
+
+void GiftList::setStatus(GiftCategory category, int row, GiftStatus status)
+{
+    std::vector<GiftEntry>& list = mLists[CategoryIndex(category)];
+    if (row < 0 || size_t(row) >= list.size() || list[size_t(row)].Status == status)
+        return;
+    list[size_t(row)].Status = status;
+    Q_EMIT listChanged(category);
+}
+
 bool GiftList::isNumber(const QString& text) const
 {
     return IsNumericText(text, mLocale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "giftlist/GiftArchive.h"
 #include "giftlist/GiftCategory.h"
 #include "giftlist/GiftEntry.h"
 #include "platform/ErrorReport.h"
@@ -44,6 +45,13 @@ public:
     // Replaces a whole list without checks (loading, importing).
     void replaceEntries(GiftCategory category, std::vector<GiftEntry> entries);
 
+    // The lists of earlier years.
+    const GiftArchive& archive() const { return mArchive; }
+    void setArchive(GiftArchive archive);
+
+    // Sets the status of one entry (a row outside the list: nothing).
+    void setStatus(GiftCategory category, int row, GiftStatus status);
+
     // "Save Gift Entry". Each refusing outcome's message goes to showMessage at its own step.
     SaveOutcome SaveGiftEntry(StepRunner& steps, const MessageSink& showMessage = {});
     SaveOutcome SaveGiftEntry() { StepRunner plain; return SaveGiftEntry(plain); }
@@ -76,6 +84,7 @@ Q_SIGNALS:
     void listChanged(quorvel::GiftCategory category);
     void entryFieldsChanged();
     void currentCategoryChanged(quorvel::GiftCategory category);
+    void archiveChanged();
 
 private:
     std::vector<GiftEntry>& currentList() { return mLists[CategoryIndex(mCurrent)]; }
@@ -85,6 +94,7 @@ private:
     GiftCategory mCurrent = GiftCategory::Family;
     GiftEntry mEntryFields;
     QLocale mLocale;
+    GiftArchive mArchive;
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "GiftListJson.h"
 
+#include "giftlist/GiftFields.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/StrictJson.h"
 #include "platform/ErrorReport.h"
@@ -8,13 +9,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
+
 namespace quorvel {
 
 namespace {
 
-const std::array<QString, GiftEntry::kFieldCount> kMemberNames = {
-    QStringLiteral("Name"), QStringLiteral("Likes"), QStringLiteral("Present"), QStringLiteral("Cost"),
-    QStringLiteral("Email")};
+bool isMember(const QString& key)
+{
+    return std::any_of(kGiftFields.begin(), kGiftFields.end(), [&](GiftField field) { return FieldName(field) == key; });
+}
 
 GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizetype position)
 {
@@ -23,7 +27,7 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
         throw UserFacingError(QStringLiteral("The %1 is not an object.").arg(where));
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(kMemberNames.begin(), kMemberNames.end(), it.key()) == kMemberNames.end())
+        if (!isMember(it.key()))
             throw UserFacingError(QStringLiteral("The %1 has an unknown member \"%2\".").arg(where, it.key()));
         if (!it.value().isString())
             throw UserFacingError(QStringLiteral("The member \"%1\" of the %2 is not text.").arg(it.key(), where));
@@ -33,32 +37,54 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
                                                  "character pair (a lone surrogate).")
                                       .arg(it.key(), where));
     }
-    std::array<QString, GiftEntry::kFieldCount> fields;
-    for (int i = 0; i < GiftEntry::kFieldCount; ++i)
-        fields[i] = object.value(kMemberNames[i]).toString();
-    return GiftEntry::fromFields(fields);
+    GiftEntry entry;
+    for (GiftField field : kGiftFields) {
+        const QJsonValue member = object.value(FieldName(field));
+        if (member.isUndefined())
+            continue;
+        if (!SetFieldValue(entry, field, member.toString()))
+            throw UserFacingError(QStringLiteral("The status \"%1\" of the entry %2 (\"%3\") of \"%4\" is unknown; "
+                                                 "a status is %5.")
+                                      .arg(member.toString(), QString::number(position + 1), entry.Name, category,
+                                           StatusChoicesText()));
+    }
+    return entry;
 }
 
 } // namespace
 
 QByteArray GiftListsToJson(const GiftLists& lists)
 {
+    return JsonText(GiftListsToJsonObject(lists));
+}
+
+QByteArray JsonText(const QJsonObject& root)
+{
+    return WithByteOrderMarksEscaped(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+QJsonObject GiftListsToJsonObject(const GiftLists& lists)
+{
     QJsonObject root;
     for (GiftCategory category : kGiftCategories) {
         QJsonArray array;
         for (const GiftEntry& entry : lists[CategoryIndex(category)]) {
             QJsonObject object;
-            const auto fields = entry.fields();
-            for (int i = 0; i < GiftEntry::kFieldCount; ++i)
-                object.insert(kMemberNames[i], fields[i]);
+            for (GiftField field : kGiftFields)
+                object.insert(FieldName(field), FieldValue(entry, field));
             array.append(object);
         }
         root.insert(CategoryText(category), array);
     }
-    return WithByteOrderMarksEscaped(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return root;
 }
 
 GiftLists GiftListsFromJson(const QByteArray& json)
+{
+    return GiftListsFromJsonObject(JsonRootObject(json));
+}
+
+QJsonObject JsonRootObject(const QByteArray& json)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
@@ -70,7 +96,11 @@ GiftLists GiftListsFromJson(const QByteArray& json)
         throw UserFacingError(QStringLiteral("The file would not be read as written. %1").arg(change));
     if (!document.isObject())
         throw UserFacingError(QStringLiteral("The file must hold one JSON object with the four categories."));
-    const QJsonObject root = document.object();
+    return document.object();
+}
+
+GiftLists GiftListsFromJsonObject(const QJsonObject& root)
+{
     for (auto it = root.begin(); it != root.end(); ++it) {
         if (!CategoryFromText(it.key()))
             throw UserFacingError(QStringLiteral("Unknown category \"%1\"; the categories are \"Family\", "

@@ -4,6 +4,7 @@
 #include "giftlist/GiftEntry.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 
 #include <array>
 #include <vector>
@@ -19,5 +20,13 @@ QByteArray GiftListsToJson(const GiftLists& lists);
 // that would not read back as written (SilentJsonChange). A missing member is empty, a missing
 // category empty. Lists of any length are taken whole (what a workbook cannot hold is said there).
 GiftLists GiftListsFromJson(const QByteArray& json);
+
+// The same as objects, for files that hold the lists beside other members.
+QJsonObject GiftListsToJsonObject(const GiftLists& lists);
+GiftLists GiftListsFromJsonObject(const QJsonObject& root);
+// The text of a JSON file we write: indented, with what would not read back as written escaped.
+QByteArray JsonText(const QJsonObject& root);
+// The root object of a JSON text; throws UserFacingError when it is none.
+QJsonObject JsonRootObject(const QByteArray& json);
 
 } // namespace quorvel

@@ -1,5 +1,8 @@
 #include "GiftListStorage.h"
 
+#include "giftlist/GiftArchiveStorage.h"
+#include "giftlist/GiftStatusStorage.h"
+
 namespace quorvel {
 
 namespace {
@@ -149,6 +152,9 @@ bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsVal
     SettingsValues values;
     for (GiftCategory category : kGiftCategories)
         values.append({StorageKey(category), EncodeGiftEntries(list.entries(category))});
+    for (GiftCategory category : kGiftCategories)
+        values.append({StatusKey(category), EncodeStatuses(list.entries(category))});
+    values.append({kArchiveKey, EncodeArchive(list.archive())});
     values.append(alongside);
     return store.writeValues(kSettingsApplication, kSettingsSection, values);
 }
@@ -157,10 +163,14 @@ void LoadGiftList(GiftList& list, SettingsStore& store)
 {
     for (GiftCategory category : kGiftCategories) {
         std::vector<GiftEntry> entries = list.entries(category);
-        for (GiftEntry& entry : DecodeGiftEntries(store.read(kSettingsApplication, kSettingsSection, StorageKey(category))))
+        std::vector<GiftEntry> stored =
+            DecodeGiftEntries(store.read(kSettingsApplication, kSettingsSection, StorageKey(category)));
+        ApplyStatuses(stored, store.read(kSettingsApplication, kSettingsSection, StatusKey(category)));
+        for (GiftEntry& entry : stored)
             entries.push_back(std::move(entry));
         list.replaceEntries(category, std::move(entries));
     }
+    list.setArchive(DecodeArchive(store.read(kSettingsApplication, kSettingsSection, kArchiveKey)));
 }
 
 } // namespace quorvel

@@ -2,6 +2,8 @@
 
 #include "giftlist/GiftList.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace quorvel {
@@ -27,20 +29,29 @@ QString peopleText(int count)
     return count == 1 ? QStringLiteral("1 person") : QStringLiteral("%1 people").arg(count);
 }
 
-// " ($19.00 over)", " ($81.00 left)", " (nothing left)"; nothing without a budget.
+// "$19.00 over", "$81.00 left", "nothing left"; nothing without a budget.
 QString budgetState(const GroupTotal& total, const QLocale& locale)
 {
     switch (total.state()) {
     case BudgetState::Over:
-        return QStringLiteral(" (%1 over)").arg(shownMoney(total.sum - *total.budget, locale, total.symbol));
+        return QStringLiteral("%1 over").arg(shownMoney(total.sum - *total.budget, locale, total.symbol));
     case BudgetState::Under:
-        return QStringLiteral(" (%1 left)").arg(shownMoney(*total.budget - total.sum, locale, total.symbol));
+        return QStringLiteral("%1 left").arg(shownMoney(*total.budget - total.sum, locale, total.symbol));
     case BudgetState::Exact:
-        return QStringLiteral(" (nothing left)");
+        return QStringLiteral("nothing left");
     case BudgetState::None:
         break;
     }
     return {};
+}
+
+// "$89.00 bought, $30.00 to buy"; nothing while every entry is an idea.
+QString progress(const GroupTotal& total, const QLocale& locale)
+{
+    if (!total.anyStatus)
+        return {};
+    return QStringLiteral("%1 bought, %2 to buy")
+        .arg(shownMoney(total.bought, locale, total.symbol), shownMoney(total.sum - total.bought, locale, total.symbol));
 }
 
 } // namespace
@@ -59,6 +70,7 @@ void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const 
     for (const GiftEntry& entry : entries) {
         const bool firstCost = total.people == total.withoutCost;
         ++total.people;
+        total.anyStatus = total.anyStatus || entry.Status != GiftStatus::Idea;
         const std::optional<WrittenAmount> cost = ReadWrittenAmount(entry.Cost, locale);
         Cents sum = 0;
         if (!cost || __builtin_add_overflow(total.sum, cost->cents, &sum)) {
@@ -66,6 +78,8 @@ void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const 
             continue;
         }
         total.sum = sum;
+        if (!IsLeftToBuy(entry.Status))
+            total.bought += cost->cents; // a part of sum, which did not overflow
         if (firstCost)
             total.symbol = cost->symbol;
         else if (total.symbol != cost->symbol)
@@ -81,7 +95,12 @@ QString DescribeTotal(const QString& name, const GroupTotal& total, const QLocal
     text += shownMoney(total.sum, locale, total.symbol);
     if (total.budget && detail != TotalDetail::Brief)
         text += QStringLiteral(" of ") + shownMoney(*total.budget, locale, total.symbol);
-    text += budgetState(total, locale);
+    QStringList notes{budgetState(total, locale)};
+    if (detail != TotalDetail::Brief)
+        notes << progress(total, locale);
+    notes.removeAll(QString());
+    if (!notes.isEmpty())
+        text += QStringLiteral(" (") + notes.join(QStringLiteral("; ")) + QLatin1Char(')');
     if (total.withoutCost > 0 && detail == TotalDetail::Full)
         text += QStringLiteral(", %1 without a cost").arg(total.withoutCost);
     return text;

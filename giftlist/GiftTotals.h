@@ -27,6 +27,9 @@ struct GroupTotal {
     // differ, and the amounts are then shown in the locale's currency.
     QString symbol;
     std::optional<Cents> budget;
+    // What the presents already bought (Bought, Wrapped, Given) cost; the rest of sum is to buy.
+    Cents bought = 0;
+    bool anyStatus = false; // some entry is past Idea: the line then says what is bought
 
     BudgetState state() const;
     bool operator==(const GroupTotal&) const = default;
@@ -35,7 +38,8 @@ struct GroupTotal {
 // Counts the entries into total and adds their costs, read with the cost's number test.
 void AddToTotal(GroupTotal& total, const std::vector<GiftEntry>& entries, const QLocale& locale);
 
-// Full: "Family: 2 people, $119.00 of $100.00 ($19.00 over), 1 without a cost".
+// Full: "Family: 2 people, $119.00 of $100.00 ($19.00 over), 1 without a cost"; once a status is
+// set, "($89.00 bought, $30.00 to buy)" or, with a budget, "($19.00 over; $89.00 bought, $30.00 to buy)".
 // Where room is short, Amounts: "Family: $119.00 of $100.00 ($19.00 over)";
 // Brief: "Family: $119.00 ($19.00 over)".
 enum class TotalDetail { Full, Amounts, Brief };

@@ -2,6 +2,7 @@
 
 #include "GenerateCommand.h"
 #include "ListCommands.h"
+#include "YearCommands.h"
 #include "QtOptions.h"
 #include "app/SpreadsheetChoice.h"
 #include "app/WindowsProgram.h"
@@ -24,10 +25,12 @@ const char* kDescription =
     "\n"
     "Commands:\n"
     "  (none)                      start the program's windows (--no-splash: without the start-up screen)\n"
-    "  export-list FILE.json       write the four stored lists to FILE.json\n"
+    "  export-list FILE.json       write the four stored lists to FILE.json (--history: with earlier years)\n"
     "  import-list FILE.json       replace the four stored lists with those in FILE.json\n"
+    "  new-year [YEAR]             keep this year's lists in the history and start the next Christmas\n"
+    "  history [NAME]              print the earlier years: YEAR, CATEGORY, NAME, PRESENT, COST, STATUS\n"
     "  generate                    make the workbook without windows (--output OUT.xls|OUT.xlsx|OUT.pdf,\n"
-    "                              --format, --list, --template, --picture)";
+    "                              --format, --list, --template, --picture, --left-to-buy)";
 
 struct Options {
     QCommandLineOption list{QStringLiteral("list"), QStringLiteral("generate: the lists to use (JSON)."),
@@ -46,6 +49,10 @@ struct Options {
     QCommandLineOption spreadsheet{QStringLiteral("spreadsheet"),
                                    QStringLiteral("The spreadsheet application: embedded (default) or libreoffice."),
                                    QStringLiteral("NAME"), kEmbeddedSpreadsheet};
+    QCommandLineOption leftToBuy{QStringLiteral("left-to-buy"),
+                                 QStringLiteral("generate: only the presents still to buy (status Idea or Ordered).")};
+    QCommandLineOption history{QStringLiteral("history"),
+                               QStringLiteral("export-list: also write the history of earlier years.")};
     QCommandLineOption noSplash{QStringLiteral("no-splash"), QStringLiteral("Skip the start-up screen for this run.")};
 };
 
@@ -55,23 +62,40 @@ void configure(QCommandLineParser& parser, const Options& options)
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({options.list, options.output, options.format, options.templatePath, options.picture,
-                       options.spreadsheet,
+                       options.spreadsheet, options.leftToBuy, options.history,
                        options.noSplash});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export-list, import-list or generate"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export-list, import-list, new-year, history or generate"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the list command's file"));
 }
 
-int runListCommand(const QStringList& positional, QTextStream& err)
+int runListCommand(const QStringList& positional, bool withHistory, QTextStream& err)
 {
     const QString& command = positional.first();
     if (positional.size() != 2) {
-        err << "Usage: quorvel " << command << " FILE.json\n";
+        err << "Usage: quorvel " << command << (command == QLatin1String("export-list") ? " [--history]" : "")
+            << " FILE.json\n";
         return 2;
     }
     QtSettingsStore store;
     if (command == QLatin1String("export-list"))
-        return ExportListCommand(store, positional.at(1), err);
+        return ExportListCommand(store, positional.at(1), err, withHistory);
     return ImportListCommand(store, positional.at(1), err);
+}
+
+int runYearCommand(const QStringList& positional, QTextStream& err)
+{
+    const QString& command = positional.first();
+    if (positional.size() > 2) {
+        err << "Usage: quorvel " << command << (command == QLatin1String("history") ? " [NAME]" : " [YEAR]") << "\n";
+        return 2;
+    }
+    QtSettingsStore store;
+    if (command == QLatin1String("history")) {
+        QTextStream out(stdout);
+        return HistoryCommand(store, positional.value(1), positional.size() == 2, out, err);
+    }
+    SystemClock clock;
+    return NewYearListCommand(store, clock, positional.value(1), err);
 }
 
 int runGenerate(const QCommandLineParser& parser, const Options& options, QTextStream& err)
@@ -89,7 +113,7 @@ int runGenerate(const QCommandLineParser& parser, const Options& options, QTextS
     QtSettingsStore store;
     GenerateOptions generate{parser.value(options.list), parser.value(options.output),
                              parser.value(options.templatePath), parser.value(options.picture),
-                             parser.value(options.format)};
+                             parser.value(options.format), parser.isSet(options.leftToBuy)};
     return GenerateCommand(generate, *spreadsheets, clipboard, store, err);
 }
 
@@ -154,7 +178,9 @@ int RunProgram(int argc, char* argv[])
         // --help, --version and unknown options end here
         parser.process(WithoutQtOptions(QCoreApplication::arguments()));
         if (command == QLatin1String("export-list") || command == QLatin1String("import-list"))
-            return runListCommand(positional, err);
+            return runListCommand(positional, parser.isSet(options.history), err);
+        if (command == QLatin1String("new-year") || command == QLatin1String("history"))
+            return runYearCommand(positional, err);
         err << "Unknown command \"" << command << "\" (quorvel --help).\n";
         return 2;
     }
@@ -165,7 +191,7 @@ int RunProgram(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     if (positional.size() != 1) {
         err << "Usage: quorvel generate --output OUT.xls|OUT.xlsx|OUT.pdf [--format xls|xlsx|pdf] [--list FILE.json]"
-               " [--template PATH] [--picture OUT.png]\n";
+               " [--template PATH] [--picture OUT.png] [--left-to-buy]\n";
         return 2;
     }
     return runGenerate(parser, options, err);

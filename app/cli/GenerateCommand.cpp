@@ -5,6 +5,7 @@
 #include "generate/SheetPicture.h"
 #include "generate/WorkbookExport.h"
 #include "giftlist/GiftListJson.h"
+#include "giftlist/ShoppingList.h"
 #include "platform/AtomicFile.h"
 #include "platform/Files.h"
 #include "platform/RegularFile.h"
@@ -20,17 +21,16 @@ constexpr qint64 kMaxListFile = qint64(64) * 1024 * 1024;
 
 void readLists(const GenerateOptions& options, SettingsStore& store, GiftList& lists)
 {
-    GiftLists read;
     if (options.listPath.isEmpty()) {
-        read = ReadStoredLists(store);
-    } else {
-        QByteArray json;
-        if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
-            throw UserFacingError(problem);
-        read = GiftListsFromJson(json);
+        ReadStoredList(store, lists);
+        return;
     }
+    QByteArray json;
+    if (const QString problem = ReadRegularFile(options.listPath, json, kMaxListFile); !problem.isEmpty())
+        throw UserFacingError(problem);
+    const GiftLists parsed = GiftListsFromJson(json);
     for (GiftCategory category : kGiftCategories)
-        lists.replaceEntries(category, std::move(read[size_t(CategoryIndex(category))]));
+        lists.replaceEntries(category, parsed[size_t(CategoryIndex(category))]);
 }
 
 // An output that exists must be a regular file (or a link to one): refused before any work.
@@ -99,6 +99,8 @@ int GenerateCommand(const GenerateOptions& options, SpreadsheetProvider& spreads
             checkReplaceable(options.picturePath);
         GiftList lists;
         readLists(options, store, lists);
+        if (options.leftToBuy)
+            KeepLeftToBuy(lists);
         app = spreadsheets.createInstance();
         SpreadsheetWorkbook& workbook = app->openWorkbook(templatePath);
         app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));

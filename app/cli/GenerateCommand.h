@@ -16,6 +16,7 @@ struct GenerateOptions {
     QString templatePath; // empty: xmas.xlt in the program folder
     QString picturePath;  // empty: no picture
     QString format;       // xls, xlsx or pdf; empty: the output's extension decides
+    bool leftToBuy = false; // only the entries still to buy (Idea or Ordered)
 };
 
 // quorvel generate: the steps of a generation run without windows, writing the workbook as

@@ -2,15 +2,21 @@
 
 #include "StoredLists.h"
 #include "generate/SheetCapacity.h"
-
+#include "giftlist/GiftArchive.h"
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
 
+#include <QJsonDocument>
+
+#include <optional>
+
 namespace quorvel {
 
 namespace {
+
+const QString kHistoryMember = QStringLiteral("History");
 
 void warnOverflow(const GiftLists& lists, QTextStream& err)
 {
@@ -26,17 +32,26 @@ void tellNotices(SettingsStore& store, QTextStream& err)
 
 } // namespace
 
-int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& err)
+int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& err, bool withHistory)
 {
-    GiftLists lists;
+    GiftList list;
     try {
-        lists = ReadStoredLists(store);
+        ReadStoredList(store, list);
     } catch (const UserFacingError& error) {
         err << error.description() << "\n" << path << " was not written.\n";
         return 1;
     }
+    const GiftLists lists = ListsOf(list);
+    QJsonObject root = GiftListsToJsonObject(lists);
+    if (withHistory) {
+        if (!list.archive().unreadable.isEmpty()) {
+            err << "The stored history of earlier years cannot be read.\n" << path << " was not written.\n";
+            return 1;
+        }
+        root.insert(kHistoryMember, ArchiveToJson(list.archive()));
+    }
     // Everything the store holds goes out, so nothing is lost; what a workbook cannot hold is said.
-    if (const FileWriteResult written = WriteFileAtomically(path, GiftListsToJson(lists)); !written) {
+    if (const FileWriteResult written = WriteFileAtomically(path, JsonText(root)); !written) {
         err << written.error << "\n";
         return 1;
     }
@@ -57,13 +72,25 @@ int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& er
         return 1;
     }
     GiftLists lists;
+    std::optional<GiftArchive> archive;
     try {
-        lists = GiftListsFromJson(json);
+        QJsonObject root = JsonRootObject(json);
+        if (root.contains(kHistoryMember)) {
+            if (!root.value(kHistoryMember).isObject())
+                throw UserFacingError(QStringLiteral("\"History\" must hold the earlier years."));
+            archive = ArchiveFromJson(root.take(kHistoryMember).toObject());
+        }
+        lists = GiftListsFromJsonObject(root);
     } catch (const UserFacingError& error) {
         err << "Cannot import " << path << ": " << error.description() << "\nThe stored lists are unchanged.\n";
         return 1;
     }
+    // The history of earlier years stays unless the file brings one. A store that cannot be read
+    // keeps what could be read of it: importing is how such a store is mended.
     GiftList list;
+    LoadGiftList(list, store);
+    if (archive)
+        list.setArchive(std::move(*archive));
     for (GiftCategory category : kGiftCategories)
         list.replaceEntries(category, lists[CategoryIndex(category)]);
     const bool stored = StoreGiftList(list, store);

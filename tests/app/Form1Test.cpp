@@ -221,23 +221,24 @@ TEST_F(MainWindow, StartsWithFamilyShownEmptyAndTheSpreadsheetChecked)
 TEST_F(MainWindow, HasTheFixedSizeAndFiveColumnsInEveryList)
 {
     start();
-    // The designed 536 × 497 and the totals line under the lists.
-    EXPECT_EQ(form().size(), QSize(536, 519));
+    // The designed 536 × 497, the totals line under the lists and the line of earlier presents under it.
+    EXPECT_EQ(form().size(), QSize(536, 541));
     EXPECT_EQ(form().minimumSize(), form().maximumSize());
     EXPECT_FALSE(form().windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(child<QGroupBox>(QStringLiteral("Frame5"))->title(), QStringLiteral("Gift Entry"));
     for (int number = 1; number <= 4; ++number) {
         QTreeWidget* view = listView(number);
         const QTreeWidgetItem* header = view->headerItem();
-        ASSERT_EQ(view->columnCount(), 5);
+        ASSERT_EQ(view->columnCount(), 6);
         QStringList headers;
         QList<int> widths;
-        for (int column = 0; column < 5; ++column) {
+        for (int column = 0; column < 6; ++column) {
             headers << header->text(column);
             widths << view->columnWidth(column);
         }
-        EXPECT_EQ(headers, (QStringList{"Name", "Likes", "Present", "Cost", "Email"}));
-        EXPECT_EQ(widths, (QList<int>{133, 167, 167, 100, 167}));
+        // The status column stands at the right end, after the designed five.
+        EXPECT_EQ(headers, (QStringList{"Name", "Likes", "Present", "Cost", "Email", "Status"}));
+        EXPECT_EQ(widths, (QList<int>{133, 167, 167, 100, 167, 80}));
         // The columns are wider than the list, which scrolls sideways.
         EXPECT_GT(view->header()->length(), view->viewport()->width());
     }
@@ -277,13 +278,15 @@ TEST_F(MainWindow, EveryDesignedControlKeepsItsPlaceAndSize)
 TEST_F(MainWindow, ControlsNeitherOverlapNorClipTheirTexts)
 {
     start();
-    // Siblings apart from the four stacked lists must not overlap.
+    // Siblings that show together, apart from the four stacked lists, must not overlap (the search
+    // takes the place of the line of earlier presents while it is open).
     for (QWidget* parent : {static_cast<QWidget*>(&form()), static_cast<QWidget*>(child<QGroupBox>("Frame5"))}) {
         QList<QWidget*> controls;
         for (QObject* object : parent->children()) {
             auto* widget = qobject_cast<QWidget*>(object);
             // The focus frame lies over the whole window by design.
-            if (widget && !widget->isWindow() && !widget->objectName().startsWith(QLatin1String("ListView"))
+            if (widget && !widget->isWindow() && widget->isVisibleTo(parent)
+                && !widget->objectName().startsWith(QLatin1String("ListView"))
                 && widget->objectName() != QLatin1String("FocusFrame"))
                 controls << widget;
         }
@@ -505,7 +508,7 @@ TEST_F(MainWindow, SwitchingCategoriesShowsThatListAndEmptiesHalfTypedEntries)
     EXPECT_EQ(lists().currentCategory(), GiftCategory::Friends);
     EXPECT_EQ(visibleList(), listView(3));
     EXPECT_EQ(boxTexts(), QStringList(5, QString()));
-    EXPECT_EQ(listView(3)->columnCount(), 5);
+    EXPECT_EQ(listView(3)->columnCount(), 6);
 
     typeEntry(QStringLiteral("Mom"));
     click(button(4));

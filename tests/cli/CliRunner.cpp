@@ -1,5 +1,9 @@
 #include "CliRunner.h"
 
+#include <QFile>
+
+#include <gtest/gtest.h>
+
 #include "tests/support/TestFolders.h"
 
 #include <QProcess>
@@ -50,6 +54,19 @@ CliResult CliRunner::runScript(const QString& script, int timeoutMs) const
     process.setWorkingDirectory(mCurrent.path());
     process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script});
     return Finish(process, timeoutMs);
+}
+
+void WriteTestFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray ReadTestFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace quorvel::test

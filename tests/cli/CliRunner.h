@@ -32,4 +32,8 @@ private:
     QTemporaryDir mCurrent;
 };
 
+// A whole file written (the test fails when it cannot be) or read (empty when it cannot be).
+void WriteTestFile(const QString& path, const QByteArray& bytes);
+QByteArray ReadTestFile(const QString& path);
+
 } // namespace quorvel::test
