@@ -104,7 +104,11 @@ bool ClaimSettingsForWindow(Platform& platform)
 {
     if (platform.settings.claimExclusiveUse(kSettingsApplication))
         return true;
-    platform.messages.notify(QStringLiteral("Quorvel is already running."));
+    const QString problem = platform.settings.lastError();
+    if (problem.isEmpty())
+        platform.messages.notify(QStringLiteral("Quorvel is already running."));
+    else
+        platform.messages.warn(problem);
     return false;
 }
 
@@ -117,6 +121,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     , mGeneration(generation)
     , mSkin(skin)
     , mOptions(std::move(options))
+    , mClosing(lists, platform)
 {
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
@@ -398,14 +403,15 @@ void Form1::Form_Load()
         for (int column = 0; column < int(kColumnWidthsTwips.size()); ++column)
             view->setColumnWidth(column, TwipsToPixels(kColumnWidthsTwips[size_t(column)]));
     }
-    LoadGiftList(mLists, mPlatform.settings);
-    if (const QString problem = mPlatform.settings.lastError(); !problem.isEmpty())
-        mPlatform.messages.warn(QStringLiteral("The stored gift lists could not be read.\n\n") + problem);
+    const QString readProblem = LoadGiftList(mLists, mPlatform.settings);
+    if (!readProblem.isEmpty())
+        mPlatform.messages.warn(QStringLiteral("The stored gift lists could not be read.\n\n") + readProblem);
     mTotals->setBudgets(LoadBudgets(mPlatform.settings, mLists.locale()));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
     // The first in the keyboard order: typing at once fills the name, never presses a button.
     mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
+    mClosing.afterLoad(readProblem, *mHistory);
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -558,7 +564,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    StoreGiftListOrTell(mLists, mPlatform);
+    if (!mClosing.leave()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     Q_EMIT closed();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClosingStore.h"
 #include "PointerRule.h"
 #include "generate/WindowPorts.h"
 #include "giftlist/GiftCategory.h"
@@ -37,7 +38,7 @@ struct Platform;
 void StoreGiftListOrTell(const GiftList& lists, Platform& platform);
 
 // Takes the settings store for this program's window; when another program holds it, says
-// "Quorvel is already running." and gives false.
+// "Quorvel is already running." and gives false; a lock that cannot be taken is named.
 bool ClaimSettingsForWindow(Platform& platform);
 
 struct Form1Options {
@@ -64,6 +65,8 @@ public:
     void showWindow() override { show(); }
 
     Pointer pointer() const { return mPointer; }
+    // Stores the lists on leaving the program, by the window or otherwise.
+    ClosingStore& closingStore() { return mClosing; }
     bool hasCustomCursor() const { return mHandCursor.has_value(); }
 
 Q_SIGNALS:
@@ -107,6 +110,7 @@ private:
     ReportGeneration& mGeneration;
     SkinFramework& mSkin;
     Form1Options mOptions;
+    ClosingStore mClosing;
 
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton3 = nullptr;

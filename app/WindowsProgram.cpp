@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace quorvel {
 
@@ -59,7 +60,9 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     RealPlatform services;
     Platform& platform = services.platform();
     if (!ClaimSettingsForWindow(platform)) {
-        std::fputs("Quorvel is already running.\n", stderr);
+        const QString problem = platform.settings.lastError();
+        std::fprintf(stderr, "%s\n",
+                     qPrintable(problem.isEmpty() ? QStringLiteral("Quorvel is already running.") : problem));
         return 1;
     }
     GiftList lists(UserLocale());
@@ -68,8 +71,7 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
 
     Form1 form(lists, platform, generation, skin, Form1Options{ProgramFolder(), options.showSplash});
     // Leaving by the preview's close box stores the lists as closing the main window does.
-    const auto storeLists = [&] { StoreGiftListOrTell(lists, platform); };
-    Form2 preview(platform, form, PreviewExit{storeLists, {}});
+    Form2 preview(platform, form, PreviewExit{[&] { form.closingStore().leave(false); }, {}});
     WindowsGeneration run(options.spreadsheet, platform, lists, form, preview);
     generation.setTarget(&run.run());
     preview.setWorkbookExporter(run.exporter());
@@ -79,24 +81,28 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
     if (qEnvironmentVariableIsSet("QUORVEL_QUIT_WHEN_SHOWN"))
         form.installEventFilter(&quitWhenPainted);
 
-    // The system's request to end (log-out, shutdown, a closed terminal) stores the lists as a
-    // close does; one that comes while they are still being loaded waits for them.
+    // The system's request to end (log-out, shutdown, a closed terminal) stores the lists without
+    // a question; one that comes while they are still being loaded waits for them. Over an open
+    // box (a failed store's question) the program ends at once, the box with it.
     bool loaded = false;
     bool endPending = false;
     QObject::connect(&endRequests, &EndRequests::endRequested, &app, [&] {
         if (!loaded) {
             endPending = true;
+            form.closingStore().stopAsking();
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
             return;
         }
-        storeLists();
-        QCoreApplication::exit(0);
+        const int code = form.closingStore().end();
+        if (QApplication::activeModalWidget())
+            std::_Exit(code);
+        QCoreApplication::exit(code);
     });
     form.Form_Load();
     loaded = true;
-    if (endPending) {
-        storeLists();
-        return 0;
-    }
+    if (endPending)
+        return form.closingStore().end();
     form.show();
     return app.exec();
 }

@@ -11,12 +11,16 @@ const QString kStorageKey = QStringLiteral("Inventory List");
 // A sixth field marks an escaped record; readers of the plain format ignore fields after the fifth.
 const QString kEscapedMarker = QStringLiteral("%Q1");
 
+// The settings file drops a byte order mark that starts a value.
+constexpr QChar kByteOrderMark(0xFEFF);
+
 // Without any "|" or "SEP" left in a field, the only separators are the ones written between fields.
 QString escapeField(QString field)
 {
     field.replace(QLatin1Char('%'), QStringLiteral("%25"));
     field.replace(QLatin1Char('|'), QStringLiteral("%7C"));
     field.replace(QStringLiteral("SEP"), QStringLiteral("%53EP"));
+    field.replace(kByteOrderMark, QStringLiteral("%FF"));
     return field;
 }
 
@@ -28,6 +32,8 @@ QChar escapedCharacter(QStringView code)
         return QLatin1Char('|');
     if (code == QLatin1String("53"))
         return QLatin1Char('S');
+    if (code == QLatin1String("FF"))
+        return kByteOrderMark;
     return {};
 }
 
@@ -103,6 +109,8 @@ GiftEntry decodeRecord(QStringView piece)
 // comes before a record cannot change that, since reading cuts at the earlier record's own end first.
 bool readsBackPlain(const GiftEntry& entry)
 {
+    if (entry.Name.startsWith(kByteOrderMark))
+        return false;
     QString plain;
     appendRecord(plain, entry, false);
     const qsizetype recordEnd = plain.size() - kRecordSeparator.size();
@@ -159,8 +167,9 @@ bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsVal
     return store.writeValues(kSettingsApplication, kSettingsSection, values);
 }
 
-void LoadGiftList(GiftList& list, SettingsStore& store)
+QString LoadGiftList(GiftList& list, SettingsStore& store)
 {
+    QString problem;
     for (GiftCategory category : kGiftCategories) {
         std::vector<GiftEntry> entries = list.entries(category);
         std::vector<GiftEntry> stored =
@@ -169,8 +178,13 @@ void LoadGiftList(GiftList& list, SettingsStore& store)
         for (GiftEntry& entry : stored)
             entries.push_back(std::move(entry));
         list.replaceEntries(category, std::move(entries));
+        if (problem.isEmpty())
+            problem = store.lastError();
     }
     list.setArchive(DecodeArchive(store.read(kSettingsApplication, kSettingsSection, kArchiveKey)));
+    if (problem.isEmpty())
+        problem = store.lastError();
+    return problem;
 }
 
 } // namespace quorvel

@@ -24,7 +24,8 @@ std::vector<GiftEntry> DecodeGiftEntries(const QString& value);
 // Returns false when the store could not be written; what stood there before then stays whole.
 bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsValues& alongside = {});
 
-// Reads each stored list into its own category, replacing what it held.
-void LoadGiftList(GiftList& list, SettingsStore& store);
+// Reads each stored list into its own category, replacing what it held. Returns why a list could
+// not be read, empty when all could.
+QString LoadGiftList(GiftList& list, SettingsStore& store);
 
 } // namespace quorvel

@@ -63,18 +63,26 @@ IniValues ReadIniText(const QByteArray& text)
     return IniValues{valuesOf(settings), {}};
 }
 
-IniUpdate UpdateIniText(const QByteArray& oldText, const QString& section, const SettingsValues& values)
+namespace {
+
+// `base` with `values` set in `section`; expected receives every value the new text must hold.
+IniUpdate updateText(const QByteArray& base, const QVariantMap& kept, const QString& section,
+                     const SettingsValues& values)
 {
     IniUpdate update;
     PrivateIniFile file;
-    if (QString error = file.put(oldText); !error.isEmpty()) {
+    if (QString error = file.put(base); !error.isEmpty()) {
         update.error = error;
         return update;
     }
     QVariantMap expected;
     {
         QSettings settings(file.path(), QSettings::IniFormat);
-        expected = valuesOf(settings);
+        expected = base.isEmpty() ? kept : valuesOf(settings);
+        for (auto value = kept.begin(); value != kept.end(); ++value) {
+            if (!settings.contains(value.key()))
+                settings.setValue(value.key(), value.value());
+        }
         settings.beginGroup(section);
         for (const auto& [key, value] : values) {
             settings.setValue(key, value);
@@ -96,6 +104,23 @@ IniUpdate UpdateIniText(const QByteArray& oldText, const QString& section, const
         update.text.clear();
     }
     return update;
+}
+
+} // namespace
+
+IniUpdate UpdateIniText(const QByteArray& oldText, const QString& section, const SettingsValues& values)
+{
+    IniUpdate update = updateText(oldText, {}, section, values);
+    if (update.error.isEmpty() || oldText.isEmpty())
+        return update;
+    // Lines QSettings cannot place (a lone "[") can keep the old text from reading back: write
+    // what it read from them into a fresh file instead; the old one is kept as a copy first.
+    const IniValues old = ReadIniText(oldText);
+    if (!old.error.isEmpty())
+        return update;
+    IniUpdate fresh = updateText({}, old.values, section, values);
+    fresh.oldTextWasClean = false;
+    return fresh.error.isEmpty() ? fresh : update;
 }
 
 } // namespace quorvel

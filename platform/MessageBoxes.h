@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -20,6 +21,10 @@ public:
     // defaultButton is the answer Enter alone gives: Ok, or Yes or No for a question.
     virtual MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
                                MessageAnswer defaultButton) = 0;
+    // A box with buttons captioned `choices`; returns the index chosen, or -1 when the box was
+    // closed without a choice (Escape). Enter alone gives defaultChoice.
+    virtual int choose(const QString& text, const QStringList& choices, int defaultChoice, MessageIcon icon) = 0;
+
     MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon)
     {
         return show(text, title, buttons, icon, buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes);
@@ -46,6 +51,7 @@ public:
     using MessageBoxes::show;
     MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
                        MessageAnswer defaultButton) override;
+    int choose(const QString& text, const QStringList& choices, int defaultChoice, MessageIcon icon) override;
 };
 
 } // namespace quorvel

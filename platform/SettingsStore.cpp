@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -57,18 +58,30 @@ QtSettingsStore::~QtSettingsStore() = default;
 QString QtSettingsStore::read(const QString& application, const QString& section, const QString& key,
                               const QString& defaultValue)
 {
+    const QString path = filePath(application);
     QByteArray text;
-    mLastError = readStoreFile(filePath(application), text);
-    if (!mLastError.isEmpty())
-        return defaultValue;
-    if (text != mParsedText || mParsedValues.isEmpty()) {
+    mLastError = readStoreFile(path, text);
+    if (mLastError.isEmpty() && (text != mParsedText || mParsedValues.isEmpty())) {
         IniValues parsed = ReadIniText(text);
         mLastError = parsed.error;
         mParsedText = text;
         mParsedValues = std::move(parsed.values);
     }
+    QString result = defaultValue;
     const QVariant value = mParsedValues.value(section + QLatin1Char('/') + key);
-    return value.isValid() ? value.toString() : defaultValue;
+    if (!mLastError.isEmpty() || !value.isValid())
+        ;
+    else if (value.typeId() == QMetaType::QStringList)
+        // A comma written by hand outside quotes: the text as the user wrote it.
+        result = value.toStringList().join(QStringLiteral(", "));
+    else if (value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray)
+        result = value.toString();
+    else
+        mLastError = QStringLiteral("The value \"%1\" in the settings file %2 is not a text.").arg(key, quoted(path));
+    // What could not be read is kept as it was before the file is first replaced.
+    if (!mLastError.isEmpty())
+        mCopyBeforeReplacing = true;
+    return result;
 }
 
 bool QtSettingsStore::writeValues(const QString& application, const QString& section, const SettingsValues& values)
@@ -98,7 +111,7 @@ bool QtSettingsStore::writeValues(const QString& application, const QString& sec
         mLastError.clear();
         return true;
     }
-    if (!update.oldTextWasClean) {
+    if (!update.oldTextWasClean || (mCopyBeforeReplacing && !oldText.isEmpty())) {
         const QString copy = copyPathFor(path);
         if (const FileWriteResult kept = WriteFileAtomically(copy, oldText, mFiles); !kept) {
             mLastError = QStringLiteral("The settings file %1 could not be read completely, and a copy of it could "
@@ -111,6 +124,8 @@ bool QtSettingsStore::writeValues(const QString& application, const QString& sec
                             .arg(quoted(path), quoted(copy)));
     }
     const FileWriteResult written = WriteFileAtomically(path, update.text, mFiles);
+    if (written.targetReplaced)
+        mCopyBeforeReplacing = false;
     if (written.targetReplaced) {
         // The values are stored; only their surviving a power cut is in doubt.
         mNotices.append(written.error);
@@ -121,6 +136,29 @@ bool QtSettingsStore::writeValues(const QString& application, const QString& sec
     return written.ok;
 }
 
+QString QtSettingsStore::writeProblem(const QString& application)
+{
+    const QString path = filePath(application);
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("The settings folder %1 cannot be made.").arg(quoted(folder));
+    if (const QString problem = NotRegularFileProblem(path); !problem.isEmpty())
+        return problem;
+    FileLock lock(writeLockPath(application));
+    if (!lock.tryLock(kWriteLockWaitMs))
+        return QStringLiteral("The lock file %1 cannot be taken (%2).")
+            .arg(quoted(writeLockPath(application)), lock.heldElsewhere() ? QStringLiteral("another program holds it")
+                                                                           : lock.errorText());
+    // Room for the file written again with a list or two more, as a write beside it would need.
+    constexpr qint64 kMargin = 64 * 1024;
+    const QByteArray room(QFileInfo(path).size() + kMargin, '\n');
+    const FileWriteResult probe = WriteFileAtomically(path + QStringLiteral(".probe"), room, mFiles);
+    QFile::remove(path + QStringLiteral(".probe"));
+    if (!probe)
+        return probe.error;
+    return {};
+}
+
 QStringList QtSettingsStore::takeNotices()
 {
     return std::exchange(mNotices, {});
@@ -128,21 +166,34 @@ QStringList QtSettingsStore::takeNotices()
 
 bool QtSettingsStore::claimExclusiveUse(const QString& application, StoreUse use)
 {
+    mLastError.clear();
     if (mUseLock)
         return true;
     QDir().mkpath(QFileInfo(filePath(application)).absolutePath());
-    // Only a running window refuses; where no lock can be made at all, writing will say why.
     auto window = std::make_unique<FileLock>(windowLockPath(application));
     if (!window->tryLock(kClaimWaitMs))
-        return !window->heldElsewhere();
+        return claimWithoutLock(*window, windowLockPath(application));
     if (use == StoreUse::Command)
         window.reset(); // a window starting now waits below until this command is done
     auto lock = std::make_unique<FileLock>(useLockPath(application));
     if (!lock->tryLock(kCommandWaitMs))
-        return !lock->heldElsewhere();
+        return claimWithoutLock(*lock, useLockPath(application));
     mWindowLock = std::move(window);
     mUseLock = std::move(lock);
     return true;
+}
+
+bool QtSettingsStore::claimWithoutLock(const FileLock& lock, const QString& path)
+{
+    if (lock.heldElsewhere())
+        return false;
+    // A folder that takes no new file takes no settings either, so nobody can write over us there.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return true;
+    mLastError = QStringLiteral("The lock file %1 cannot be taken (%2), so it cannot be told whether another "
+                                "program uses the settings. Remove it and start again.")
+                     .arg(quoted(path), lock.errorText());
+    return false;
 }
 
 QString QtSettingsStore::filePath(const QString& application)

@@ -36,13 +36,18 @@ public:
     // Why the last read or write failed, as a sentence for the user; empty after success.
     virtual QString lastError() const = 0;
 
+    // Why values could not be written now (the folder refuses new files, the disk is full, a lock
+    // cannot be taken); empty when a write is expected to succeed. Writes nothing lasting.
+    virtual QString writeProblem(const QString& application) = 0;
+
     // What the user is to be told once about the store (a copy kept of a damaged file); each
     // sentence is handed out only once.
     virtual QStringList takeNotices() = 0;
 
     // Claims an application's store for this program for as long as the store object lives:
-    // false when a window of another running program holds it (one window per store). A short-lived
-    // holder (another command) is waited for, however long it takes on a busy machine.
+    // false when a window of another running program holds it (one window per store), or when a
+    // lock file is there but cannot be taken (then lastError() names it). A short-lived holder
+    // (another command) is waited for, however long it takes on a busy machine.
     virtual bool claimExclusiveUse(const QString& application, StoreUse use = StoreUse::Window) = 0;
 };
 
@@ -63,6 +68,7 @@ public:
                  const QString& defaultValue = QString()) override;
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return mLastError; }
+    QString writeProblem(const QString& application) override;
     QStringList takeNotices() override;
     bool claimExclusiveUse(const QString& application, StoreUse use = StoreUse::Window) override;
 
@@ -76,11 +82,14 @@ public:
     static QString writeLockPath(const QString& application);
 
 private:
+    bool claimWithoutLock(const FileLock& lock, const QString& path);
+
     FileService& mFiles;
     QString mLastError;
     QStringList mNotices;
     std::unique_ptr<FileLock> mUseLock;
     std::unique_ptr<FileLock> mWindowLock;
+    bool mCopyBeforeReplacing = false;
     QByteArray mParsedText;
     QVariantMap mParsedValues;
 };

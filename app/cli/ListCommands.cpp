@@ -62,8 +62,11 @@ int ExportListCommand(SettingsStore& store, const QString& path, QTextStream& er
 int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& err)
 {
     if (!store.claimExclusiveUse(kSettingsApplication, StoreUse::Command)) {
-        err << "Quorvel is running and holds the stored lists; close it and import again.\n"
-               "The stored lists are unchanged.\n";
+        if (store.lastError().isEmpty())
+            err << "Quorvel is running and holds the stored lists; close it and import again.\n";
+        else
+            err << store.lastError() << "\n";
+        err << "The stored lists are unchanged.\n";
         return 1;
     }
     QByteArray json;

@@ -8,6 +8,7 @@
 #include "app/Splash.h"
 #include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
+#include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "platform/NumberText.h"
 #include "resources/QuorvelResources.h"
@@ -15,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -737,16 +739,108 @@ TEST_F(MainWindow, ClosingStoresTheFourListsAndARestartShowsThem)
     EXPECT_EQ(visibleList(), listView(3));
 }
 
-TEST_F(MainWindow, ClosingWhenTheListsCannotBeStoredTellsTheUserAndStillCloses)
+TEST_F(MainWindow, AFailedStoreAtClosingKeepsTheWindowOpenUntilTheUserChooses)
+{
+    const QString saved = folder.file(QStringLiteral("saved.json"));
+    struct Case {
+        std::deque<int> chosen; // -1: the box closed without a choice
+        std::deque<QString> savePaths;
+        bool closes;
+        size_t boxes;
+    };
+    const Case cases[] = {{{-1}, {}, false, 1},     {{0, -1}, {}, false, 2},     {{0, 2}, {}, true, 2},
+                          {{2}, {}, true, 1},       {{1, -1}, {}, false, 2},     {{1}, {saved}, true, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.size() * 10 + c.savePaths.size());
+        QFile::remove(saved);
+        platform.messages.shown.clear();
+        platform.settings.refuseWrites = false;
+        platform.settings.error.clear();
+        session = std::make_unique<Session>(platform, folder.path());
+        start();
+        click(button(6));
+        platform.settings.refuseWrites = true;
+        platform.settings.error = QStringLiteral("The disk is full.");
+        platform.messages.chosen = c.chosen;
+        platform.dialogs.answers = c.savePaths;
+        QSignalSpy closed(&form(), &Form1::closed);
+        EXPECT_EQ(form().close(), c.closes);
+        EXPECT_EQ(closed.count(), c.closes ? 1 : 0);
+        EXPECT_EQ(form().isVisible(), !c.closes);
+        ASSERT_EQ(platform.messages.shown.size(), c.boxes);
+        const auto& box = platform.messages.shown.back();
+        EXPECT_EQ(box.choices, ClosingStore::failureChoices());
+        EXPECT_EQ(box.defaultChoice, 0);
+        EXPECT_TRUE(box.text.contains(QStringLiteral("could not be saved"))) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(platform.settings.error));
+        if (!c.savePaths.empty()) {
+            QFile file(saved);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(GiftListsFromJson(file.readAll())[0].size(), 2u);
+        }
+    }
+}
+
+TEST_F(MainWindow, AStoreThatCannotBeWrittenIsSaidAtTheStart)
+{
+    platform.settings.refuseWrites = true;
+    platform.settings.error = QStringLiteral("The disk is full.");
+    start();
+    // The double's error is also a failed read, said first.
+    ASSERT_EQ(warnings().size(), 2);
+    EXPECT_TRUE(warnings()[1].contains(QStringLiteral("cannot be stored"))) << warnings()[1].toStdString();
+    EXPECT_TRUE(warnings()[1].contains(platform.settings.error));
+}
+
+TEST_F(MainWindow, ListsThatCouldNotBeReadAreWrittenBackOnlyWhenChanged)
+{
+    platform.settings.error = QStringLiteral("No room for a private copy in the temporary folder.");
+    start();
+    ASSERT_EQ(warnings().size(), 1);
+    EXPECT_TRUE(form().close());
+    EXPECT_EQ(platform.settings.writes, 0);
+    EXPECT_EQ(form().closingStore().end(), 0);
+    EXPECT_EQ(platform.settings.writes, 0);
+
+    session = std::make_unique<Session>(platform, folder.path());
+    start();
+    click(button(6));
+    EXPECT_TRUE(form().close());
+    EXPECT_EQ(platform.settings.writes, 1);
+}
+
+TEST_F(MainWindow, AnEndRequestKeepsListsThatCannotBeStoredAndTheNextStartOffersThem)
 {
     start();
     click(button(6));
     platform.settings.refuseWrites = true;
-    QSignalSpy closed(&form(), &Form1::closed);
-    EXPECT_TRUE(form().close());
-    EXPECT_EQ(closed.count(), 1);
-    ASSERT_EQ(platform.messages.shown.size(), 1u);
-    EXPECT_TRUE(platform.messages.shown[0].text.contains(QStringLiteral("could not be saved")));
+    platform.settings.error = QStringLiteral("The disk is full.");
+    const size_t boxesBefore = platform.messages.shown.size();
+    EXPECT_NE(form().closingStore().end(), 0);
+    EXPECT_EQ(platform.messages.shown.size(), boxesBefore) << "no box at an end request";
+    const QStringList kept = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).entryList({"Tarnwick.recovered-lists-*"});
+    ASSERT_EQ(kept.size(), 1);
+
+    platform.settings.refuseWrites = false;
+    platform.settings.error.clear();
+    for (const MessageAnswer answer : {MessageAnswer::Yes, MessageAnswer::No}) {
+        platform.messages.shown.clear();
+        session = std::make_unique<Session>(platform, folder.path());
+        if (answer == MessageAnswer::Yes) {
+            platform.messages.answers = {answer};
+            start();
+            ASSERT_EQ(platform.messages.shown.size(), 1u);
+            EXPECT_TRUE(platform.messages.shown[0].text.contains(kept[0]));
+            EXPECT_EQ(platform.messages.shown[0].defaultButton, MessageAnswer::Yes);
+            EXPECT_EQ(rows(listView(1)), (QStringList{"Mom", "Dad"}));
+            listView(1)->setFocus();
+            undoKey();
+            EXPECT_EQ(rows(listView(1)), QStringList()) << "restoring is one step undone";
+        } else {
+            start();
+            EXPECT_TRUE(platform.messages.shown.empty()) << "offered once";
+        }
+    }
 }
 
 TEST_F(MainWindow, WhatTheStoreHasToSayIsShownOnceOnClosing)
@@ -760,17 +854,12 @@ TEST_F(MainWindow, WhatTheStoreHasToSayIsShownOnceOnClosing)
     EXPECT_EQ(platform.messages.shown.size(), 1u);
 }
 
-TEST_F(MainWindow, StoreThatCannotBeReadIsReportedAtStartAndWhyItCannotBeSaved)
+TEST_F(MainWindow, StoreThatCannotBeReadIsReportedAtStart)
 {
     platform.settings.error = QStringLiteral("\"Tarnwick.ini\" is a FIFO, not a regular file; it is left as it is.");
-    platform.settings.refuseWrites = true;
     start();
     ASSERT_EQ(platform.messages.shown.size(), 1u);
     EXPECT_TRUE(platform.messages.shown[0].text.contains(QStringLiteral("is a FIFO")));
-    EXPECT_TRUE(form().close());
-    ASSERT_EQ(platform.messages.shown.size(), 2u);
-    EXPECT_TRUE(platform.messages.shown[1].text.contains(QStringLiteral("could not be saved")));
-    EXPECT_TRUE(platform.messages.shown[1].text.contains(QStringLiteral("is a FIFO")));
 }
 
 TEST(WindowClaim, SecondProgramOnTheSameStoreSaysSoAndDoesNotStart)
@@ -781,6 +870,9 @@ TEST(WindowClaim, SecondProgramOnTheSameStoreSaysSoAndDoesNotStart)
     platform.settings.usedElsewhere = true;
     EXPECT_FALSE(ClaimSettingsForWindow(platform.platform()));
     EXPECT_EQ(platform.messages.texts(), QStringList{QStringLiteral("Quorvel is already running.")});
+    platform.settings.error = QStringLiteral("The lock file \"Tarnwick.ini.window\" cannot be taken");
+    EXPECT_FALSE(ClaimSettingsForWindow(platform.platform()));
+    EXPECT_EQ(platform.messages.texts().last(), platform.settings.error);
 }
 
 // ---- Keyboard, screen readers and visible focus ----------------------------------------------

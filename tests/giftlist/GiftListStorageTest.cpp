@@ -254,3 +254,29 @@ TEST(GiftListStorage, AllFourListsAndValuesAlongsideGoInOneWrite)
     EXPECT_FALSE(StoreGiftList(GiftList(), store));
     EXPECT_EQ(storedValue(store, GiftCategory::Family), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
 }
+
+TEST(GiftListStorage, AByteOrderMarkFirstAndALoneBracketLineRoundTrip)
+{
+    struct Case {
+        QByteArray oldFile;
+        QString name;
+    };
+    const Case cases[] = {{"", QString(QChar(0xFEFF)) + "Mom"},
+                          {"[Quorvel]\nShowAgain=1\n[\n", "Mom"},
+                          {"[\n[Quorvel]\nShowAgain=1\n", QString(QChar(0xFEFF))}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldFile.toStdString());
+        const test::ScopedConfigFolder config;
+        QFile file(QtSettingsStore::filePath(kSettingsApplication));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.oldFile);
+        file.close();
+        QtSettingsStore store;
+        GiftList list;
+        list.append(GiftEntry{c.name, "", "", "", ""});
+        ASSERT_TRUE(StoreGiftList(list, store)) << store.lastError().toStdString();
+        GiftList restarted;
+        EXPECT_EQ(LoadGiftList(restarted, store), QString());
+        EXPECT_EQ(restarted.entries(GiftCategory::Family), list.entries(GiftCategory::Family));
+    }
+}

@@ -317,3 +317,69 @@ TEST(SettingsStore, ClaimLeftByACrashedProgramIsTakenOver)
     put(QtSettingsStore::useLockPath("Other"), "");
     EXPECT_TRUE(emptyLockSeen.claimExclusiveUse("Other"));
 }
+
+TEST(SettingsStore, ALockThatCannotBeTakenRefusesTheClaimAndNamesTheFile)
+{
+    enum class Obstacle { Folder, Link, DanglingLink };
+    for (const QString& lock : {QtSettingsStore::windowLockPath(kSettingsApplication),
+                                QtSettingsStore::useLockPath(kSettingsApplication)}) {
+        for (Obstacle obstacle : {Obstacle::Folder, Obstacle::Link, Obstacle::DanglingLink}) {
+            for (StoreUse use : {StoreUse::Window, StoreUse::Command}) {
+                SCOPED_TRACE(lock.toStdString() + " " + std::to_string(int(obstacle)) + " " + std::to_string(int(use)));
+                const ScopedConfigFolder config;
+                const QString path = config.filePath(QFileInfo(lock).fileName());
+                put(config.filePath("elsewhere"), "");
+                if (obstacle == Obstacle::Folder)
+                    ASSERT_TRUE(QDir().mkdir(path));
+                else
+                    ASSERT_TRUE(QFile::link(obstacle == Obstacle::Link ? "elsewhere" : "missing", path));
+                QtSettingsStore store;
+                EXPECT_FALSE(store.claimExclusiveUse(kSettingsApplication, use));
+                EXPECT_TRUE(store.lastError().contains(path)) << store.lastError().toStdString();
+            }
+        }
+    }
+}
+
+TEST(SettingsStore, AFolderThatRefusesNewFilesLetsTheClaimGoOnButNotTheWrite)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small file system needs root";
+    const ScopedConfigFolder config;
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(config.path()).constData(), "tmpfs", MS_RDONLY, "size=64k"), 0);
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount(path.constData()); }
+    } unmount{QFile::encodeName(config.path())};
+    QtSettingsStore store;
+    EXPECT_TRUE(store.claimExclusiveUse(kSettingsApplication)) << store.lastError().toStdString();
+    EXPECT_FALSE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
+}
+
+TEST(SettingsStore, HandEditedValuesReadAsWrittenOrAsUnreadableAndCopiedBeforeReplacing)
+{
+    struct Case {
+        QByteArray line;
+        QString read; // "(absent)": not readable as a text
+    };
+    const Case cases[] = {{"Key=a, b", "a, b"},
+                          {"Key=Mom||SEP1||gardening, crafts||SEP1||||SEP1||$5||SEP1||||SEP2||",
+                           "Mom||SEP1||gardening, crafts||SEP1||||SEP1||$5||SEP1||||SEP2||"},
+                          {"Key=\"a, b\"", "a, b"},
+                          {"Key=@Rect(1 2 3 4)", "(absent)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        const ScopedConfigFolder config;
+        const QByteArray stored = "[Quorvel]\n" + c.line + "\n";
+        put(storePath(), stored);
+        QtSettingsStore store;
+        EXPECT_EQ(readValue(store, "Key"), c.read);
+        const bool readable = c.read != "(absent)";
+        EXPECT_EQ(store.lastError().isEmpty(), readable) << store.lastError().toStdString();
+        ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
+        const QStringList copies = QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
+        EXPECT_EQ(copies.size(), readable ? 0 : 1);
+        if (!copies.isEmpty())
+            EXPECT_EQ(readAll(config.filePath(copies.first())), stored);
+    }
+}

@@ -41,6 +41,16 @@ MessageAnswer FakeMessageBoxes::show(const QString& text, const QString& title, 
     return answer;
 }
 
+int FakeMessageBoxes::choose(const QString& text, const QStringList& choices, int defaultChoice, MessageIcon icon)
+{
+    shown.push_back({text, kProgramTitle, MessageButtons::Ok, icon, MessageAnswer::Ok, choices, defaultChoice});
+    if (chosen.empty())
+        return -1;
+    const int choice = chosen.front();
+    chosen.pop_front();
+    return choice;
+}
+
 QStringList FakeMessageBoxes::texts() const
 {
     QStringList result;

@@ -20,6 +20,7 @@ public:
                  const QString& defaultValue = QString()) override;
     bool writeValues(const QString& application, const QString& section, const SettingsValues& values) override;
     QString lastError() const override { return error; }
+    QString writeProblem(const QString&) override { return refuseWrites ? error : QString(); }
     QStringList takeNotices() override { return std::exchange(notices, {}); }
     bool claimExclusiveUse(const QString&, StoreUse) override { return !usedElsewhere; }
 
@@ -40,14 +41,19 @@ public:
         MessageButtons buttons;
         MessageIcon icon;
         MessageAnswer defaultButton;
+        QStringList choices = {}; // the captions of a box with its own choices
+        int defaultChoice = -1;
     };
     using MessageBoxes::show;
     MessageAnswer show(const QString& text, const QString& title, MessageButtons buttons, MessageIcon icon,
                        MessageAnswer defaultButton) override;
+    // Answers from `chosen` (-1, closed without a choice, when it is empty).
+    int choose(const QString& text, const QStringList& choices, int defaultChoice, MessageIcon icon) override;
 
     QStringList texts() const;
     std::vector<Shown> shown;
     std::deque<MessageAnswer> answers;
+    std::deque<int> chosen;
 };
 
 // Answers the save dialog from a queue (cancel when empty) and records the requests.
