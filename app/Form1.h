@@ -20,12 +20,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class QUndoStack;
 
 namespace quorvel {
 
 class GiftList;
 class GiftTotals;
+class ListHistory;
 class ReportGeneration;
 class TotalsLine;
 class SkinFramework;
@@ -118,7 +118,7 @@ private:
     GiftTotals* mTotals = nullptr;
     TotalsLine* mTotalsLine = nullptr;
 
-    QUndoStack* mHistory = nullptr;
+    ListHistory* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;
