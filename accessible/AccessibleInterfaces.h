@@ -12,7 +12,7 @@ namespace quorvel {
 void InstallAccessibleInterfaces();
 
 // Gives a widget of our own the role a screen reader announces it by (a picture, a status line).
-// Set it before the widget is first shown.
+// Set it before anything else about the widget reaches the screen reader.
 void SetAccessibleRole(QWidget& widget, QAccessible::Role role);
 
 } // namespace quorvel
