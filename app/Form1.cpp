@@ -10,6 +10,9 @@
 #include "MainWindowFit.h"
 #include "Splash.h"
 #include "TotalsLine.h"
+#include "accessibility/ListHistory.h"
+#include "accessible/Announcer.h"
+#include "accessible/AccessibleInterfaces.h"
 #include "app/shared/ApplySkin.h"
 #include "app/shared/ButtonKeys.h"
 #include "app/shared/CenterForm.h"
@@ -45,7 +48,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTreeWidget>
-#include <QUndoStack>
 
 #include <limits>
 
@@ -123,6 +125,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     , mOptions(std::move(options))
     , mClosing(lists, platform)
 {
+    InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form1"));
     setFont(windowFont());
     QPalette white = palette();
@@ -273,6 +276,7 @@ void Form1::createTotalsLine()
     mTotalsLine = new TotalsLine(*mTotals, this);
     mTotalsLine->setGeometry(TwipsRect(120, 7440, 7800, 300));
     watchHover(mTotalsLine, HoverArea::PushButton); // clickable, so it shows the hand
+    mTotalsLine->setFocusPolicy(Qt::StrongFocus); // so a screen reader can read it and hear it change
     connect(mTotalsLine, &TotalsLine::clicked, this, &Form1::openBudgets);
     auto* budgetKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
     connect(budgetKey, &QShortcut::activated, this, &Form1::openBudgets);
@@ -297,7 +301,7 @@ void Form1::createBottomLine()
         mEarlierPresentsLine->show();
         listViewTemp->setFocus(Qt::OtherFocusReason);
     });
-    auto* newYear = new NewYearAction(mLists, *mHistory, mPlatform, this);
+    auto* newYear = new NewYearAction(mLists, mHistory->stack(), mPlatform, this);
     addAction(newYear);
     mTotalsLine->addAction(newYear);
     mTotalsLine->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -323,12 +327,13 @@ void Form1::openBudgets()
 
 void Form1::setTabOrder()
 {
-    // Name, Likes, Present, Cost, Email, Type, the lists, then the buttons.
-    QList<QWidget*> chain(mEntryBoxes.begin(), mEntryBoxes.end());
-    chain << Combo1;
+    // Top to bottom, left to right, as the window reads; the list and the totals line come last.
+    QList<QWidget*> chain{PushButton1, PushButton5, PushButton6};
+    chain.append(QList<QWidget*>(mEntryBoxes.begin(), mEntryBoxes.end()));
+    chain << Combo1 << PushButton4 << PushButton3;
     for (QTreeWidget* view : mListViews)
         chain << view;
-    chain << PushButton1 << PushButton4 << PushButton3 << PushButton5 << PushButton6;
+    chain << mTotalsLine;
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);
 }
@@ -350,25 +355,26 @@ void Form1::connectModel()
 
 void Form1::createHistoryKeys()
 {
-    mHistory = new QUndoStack(this);
-    // Window-wide keys; an entry box that has the focus keeps Ctrl+Z for its own typing.
-    QAction* undo = mHistory->createUndoAction(this);
-    undo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Z)});
-    QAction* redo = mHistory->createRedoAction(this);
-    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    addAction(undo);
-    addAction(redo);
+    auto* announcer = new Announcer(*this);
+    mHistory = new ListHistory(*this, mLists, *mTotals, *announcer, [this](GiftCategory category, int row) {
+        QTreeWidget* view = mListViews[size_t(CategoryIndex(category))];
+        if (row >= 0 && row < view->topLevelItemCount())
+            view->setCurrentItem(view->topLevelItem(row));
+        view->setFocus(Qt::OtherFocusReason);
+    });
+    for (QLineEdit* box : mEntryBoxes)
+        mHistory->shareKeysWith(*box);
     for (size_t i = 0; i < mListViews.size(); ++i)
     {
         auto* view = static_cast<GiftListView*>(mListViews[i]);
-        new GiftListMenu(mLists, *mHistory, mPlatform.messages, *view, kGiftCategories[i]);
-        new HeaderSorting(mLists, *mHistory, *view, kGiftCategories[i]);
+        new GiftListMenu(mLists, mHistory->stack(), mPlatform.messages, *view, kGiftCategories[i]);
+        new HeaderSorting(mLists, mHistory->stack(), *view, kGiftCategories[i]);
     }
 }
 
 void Form1::recordListChange(const QPushButton* button, const std::function<void()>& change)
 {
-    RecordListChange(*mHistory, mLists, button->text(), change);
+    mHistory->record(button->text(), change);
 }
 
 void Form1::Form_Load()
@@ -411,7 +417,7 @@ void Form1::Form_Load()
     Combo1_Click();
     // The first in the keyboard order: typing at once fills the name, never presses a button.
     mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
-    mClosing.afterLoad(readProblem, *mHistory);
+    mClosing.afterLoad(readProblem, mHistory->stack());
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -478,9 +484,15 @@ void Form1::ListView_Click()
 
 void Form1::showCategory(GiftCategory category)
 {
-    listViewTemp->setVisible(false);
+    QTreeWidget* shown = listViewTemp;
     listViewTemp = mListViews[size_t(CategoryIndex(category))];
     listViewTemp->setVisible(true);
+    // A list that had the focus hands it to the one that takes its place, not to the next button.
+    if (shown != listViewTemp) {
+        if (shown->hasFocus())
+            listViewTemp->setFocus(Qt::OtherFocusReason);
+        shown->setVisible(false);
+    }
     // Undo may show another category than the one chosen.
     if (Combo1->count() > CategoryIndex(category))
         Combo1->setCurrentIndex(CategoryIndex(category));
@@ -489,7 +501,8 @@ void Form1::showCategory(GiftCategory category)
 void Form1::showList(GiftCategory category)
 {
     QTreeWidget* view = mListViews[size_t(CategoryIndex(category))];
-    const int selected = view->currentItem() ? view->indexOfTopLevelItem(view->currentItem()) : -1;
+    const QList<QTreeWidgetItem*> selectedItems = view->selectedItems();
+    const int selected = selectedItems.isEmpty() ? -1 : view->indexOfTopLevelItem(selectedItems.first());
     const int oldCount = view->topLevelItemCount();
     view->clear();
     QList<QTreeWidgetItem*> items;

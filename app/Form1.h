@@ -21,12 +21,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
-class QUndoStack;
 
 namespace quorvel {
 
 class GiftList;
 class GiftTotals;
+class ListHistory;
 class ReportGeneration;
 class TotalsLine;
 class EarlierPresentsLine;
@@ -128,7 +128,7 @@ private:
     TotalsLine* mTotalsLine = nullptr;
     EarlierPresentsLine* mEarlierPresentsLine = nullptr;
 
-    QUndoStack* mHistory = nullptr;
+    ListHistory* mHistory = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;

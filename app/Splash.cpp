@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QKeyEvent>
 #include <QThread>
 
 namespace quorvel {
@@ -119,6 +120,7 @@ void Splash::SplashShow()
     setWindowTitle(QStringLiteral("Quorvel"));
     if (!placePicture(path))
         return;
+    mDismissed = false;
     show();
     CenterForm(*this);
     Q_EMIT shown();
@@ -129,10 +131,18 @@ void Splash::SplashShow()
 void Splash::PauseSeconds(double seconds)
 {
     const double start = mClock.steadySeconds();
-    while (mClock.steadySeconds() - start < seconds) {
+    while (!mDismissed && mClock.steadySeconds() - start < seconds) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(5);
     }
+}
+
+void Splash::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        mDismissed = true;
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void Splash::Check1_Click()

@@ -35,6 +35,10 @@ Q_SIGNALS:
     // The screen is up and centred; the wait starts.
     void shown();
 
+protected:
+    // Escape ends the wait at once.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void Check1_Click();
     void PauseSeconds(double seconds);
@@ -47,6 +51,7 @@ private:
     QCheckBox* Check1 = nullptr;
     QLabel* Image1 = nullptr;
     std::array<QWidget*, 4> mLines{};
+    bool mDismissed = false;
 };
 
 } // namespace quorvel

@@ -1,5 +1,6 @@
 #include "WindowsProgram.h"
 
+#include "EndWatchdog.h"
 #include "Form1.h"
 #include "GenerationWiring.h"
 #include "app/shared/SkinFramework.h"
@@ -66,6 +67,8 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
         return 1;
     }
     GiftList lists(UserLocale());
+    // Should the window's thread hang when the system ends the program, the lists are still stored.
+    EndWatchdog watchdog(lists, [&](const ListsSnapshot& copy) { StoreListsCopy(copy, lists.locale(), platform.settings); });
     SkinFramework skin;
     GenerationRelay generation;
 

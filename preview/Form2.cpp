@@ -2,6 +2,9 @@
 
 #include "PictureBox.h"
 #include "PreviewFit.h"
+#include "SheetText.h"
+#include "accessible/AccessibleInterfaces.h"
+#include "accessible/Announcer.h"
 #include "app/PointerRule.h"
 #include "app/shared/ButtonKeys.h"
 #include "app/shared/CenterForm.h"
@@ -97,6 +100,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
       mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages),
       mPrinter(platform.printing, platform.messages)
 {
+    InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Preview"));
     setFixedSize(kInsideWidth, kInsideHeight);
@@ -124,6 +128,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
                                 PreviewViewport::kViewportInnerHeight);
 
     Picture1 = new PictureBox(viewportInside);
+    SetAccessibleRole(*Picture1, QAccessible::Graphic); // before anything asks for its interface
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setProperty(kPictureBoxProperty, true);
     Picture1->setGeometry(0, 0, 2 * kBoxFrame, 2 * kBoxFrame);
@@ -313,7 +318,26 @@ void Form2::ShowViewport()
     ShowBar(*HScroll1, mViewport.hScroll());
     ShowBar(*VScroll1, mViewport.vScroll());
     Frame1->setTitle(ZoomTitle(mViewport.zoom()));
-    Picture1->setAccessibleDescription(PictureDescription(mViewport.zoom()));
+    Picture1->setAccessibleDescription(PictureDescription(mViewport.zoom()) + VisibleSheetText());
+    if (mViewport.zoom() != mSpokenZoom) {
+        if (!mAnnouncer)
+            mAnnouncer = new Announcer(*this);
+        mAnnouncer->announce(ZoomTitle(mViewport.zoom()));
+        mSpokenZoom = mViewport.zoom();
+    }
+}
+
+QString Form2::VisibleSheetText() const
+{
+    if (!mZoomOriDrawing || mViewport.zoomWidth() <= 0 || mViewport.zoomHeight() <= 0)
+        return {};
+    // The part on view, in the drawing's own pixels.
+    const double scaleX = double(mZoomOriDrawing->size().width()) / mViewport.zoomWidth();
+    const double scaleY = double(mZoomOriDrawing->size().height()) / mViewport.zoomHeight();
+    const QRectF onView(-mViewport.pictureLeft() * scaleX, -mViewport.pictureTop() * scaleY,
+                        viewportInside->width() * scaleX, viewportInside->height() * scaleY);
+    const QStringList lines = TextLinesOf(*mZoomOriDrawing, onView.toAlignedRect());
+    return lines.isEmpty() ? QString() : QStringLiteral(" On view: ") + lines.join(QStringLiteral(". ")) + u'.';
 }
 
 void Form2::ShowBar(QScrollBar& bar, const ScrollBarState& state)

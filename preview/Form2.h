@@ -26,6 +26,7 @@ class QWheelEvent;
 
 namespace quorvel {
 
+class Announcer;
 class PictureBox;
 
 // What the program provides for leaving the preview by its close box.
@@ -87,6 +88,8 @@ private:
     void Picture1_MouseMove(QPointF position, bool buttonHeld);
     void Picture1_MouseUp();
     void ShowViewport();
+    // The texts of the sheet on view, for screen readers.
+    QString VisibleSheetText() const;
     void ShowBar(QScrollBar& bar, const ScrollBarState& state);
     void Hover(bool overPushButton);
     bool ScrollByKey(const QKeyEvent& event);
@@ -105,6 +108,8 @@ private:
     // each with its drawing for sharp enlargements when the run handed one over.
     QImage mLoadedPicture;
     std::shared_ptr<const ScalablePicture> mLoadedDrawing;
+    Announcer* mAnnouncer = nullptr; // says each new zoom
+    float mSpokenZoom = 0;
     QImage mZoomOri;
     std::shared_ptr<const ScalablePicture> mZoomOriDrawing;
     Pointer mMousePointer = Pointer::Default;

@@ -6,6 +6,7 @@
 #include "tests/support/TestFolders.h"
 #include "app/Form1.h"
 #include "app/Splash.h"
+#include "accessible/Announcer.h"
 #include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListJson.h"
@@ -314,18 +315,19 @@ TEST_F(MainWindow, ControlsNeitherOverlapNorClipTheirTexts)
     }
 }
 
-TEST_F(MainWindow, TabOrderRunsThroughTheBoxesTheListAndTheButtons)
+TEST_F(MainWindow, TabOrderRunsTopToBottomAndLeftToRight)
 {
     start();
     QApplication::setActiveWindow(&form());
-    box(0)->setFocus();
+    button(1)->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"txtName", "txtLikes", "txtPresent", "intCost", "txtEmail", "Combo1", "ListView1",
-                                  "PushButton1", "PushButton4", "PushButton3", "PushButton5", "PushButton6"}));
+    EXPECT_EQ(order, (QStringList{"PushButton1", "PushButton5", "PushButton6", "txtName", "txtLikes", "txtPresent",
+                                  "intCost", "txtEmail", "Combo1", "PushButton4", "PushButton3", "ListView1",
+                                  "TotalsLine"}));
 }
 
 TEST_F(MainWindow, TypingRightAfterTheStartGoesIntoTheNameBox)
@@ -1110,18 +1112,104 @@ TEST_F(MainWindow, TheDeleteKeyOnASelectedRowDeletesItUndoably)
     EXPECT_TRUE(platform.messages.shown.empty());
 }
 
-TEST_F(MainWindow, UndoInAnEntryBoxTakesBackOnlyItsTyping)
+TEST_F(MainWindow, UndoInAnEntryBoxTakesBackItsTypingThenTheLastListChange)
 {
     start();
     typeEntry(QStringLiteral("Ann"));
     click(button(4));
     type(1, QStringLiteral("tea"));
-    // More presses than there is typing to take back: the box keeps the key all the same.
-    for (int press = 0; press < 4; ++press)
-        pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(box(1)->text(), QString());
     EXPECT_EQ(lists().entryFields().Likes, QString()) << "the model follows the box";
-    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "the list keeps its change";
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"}) << "the box's own typing goes first";
+    pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(listView(1)->topLevelItemCount(), 0) << "with nothing of its own to undo, the list change";
+    pressKeys(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(rows(listView(1)), QStringList{"Ann"});
+}
+
+TEST_F(MainWindow, AfterADeleteByItsAltKeyCtrlZInTheBoxBringsTheRowBack)
+{
+    start();
+    fill(GiftCategory::Family, 2);
+    clickRow(listView(1), 0);
+    box(0)->setFocus();
+    pressKeys(QKeySequence(Qt::ALT | Qt::Key_D));
+    for (int wait = 0; wait < 50 && listView(1)->topLevelItemCount() == 2; ++wait)
+        QTest::qWait(20); // the Alt key presses the button as a click shown on screen
+    ASSERT_EQ(rows(listView(1)), QStringList{"Person 2"});
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    undoKey();
+    EXPECT_EQ(rows(listView(1)), (QStringList{"Person 1", "Person 2"}));
+}
+
+TEST_F(MainWindow, UndoAndRedoSendTheFocusToTheRowThatChanged)
+{
+    start();
+    fill(GiftCategory::Family, 3);
+    clickRow(listView(1), 1);
+    click(button(3));
+    choose(QStringLiteral("Friends"));
+    listView(3)->setFocus();
+
+    undoKey();
+    EXPECT_EQ(visibleList(), listView(1));
+    EXPECT_EQ(QApplication::focusWidget(), listView(1)) << "not Start Creating Template";
+    ASSERT_NE(listView(1)->currentItem(), nullptr);
+    EXPECT_EQ(listView(1)->currentItem()->text(0), QStringLiteral("Person 2"));
+    redoKey(QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(QApplication::focusWidget(), listView(1));
+    EXPECT_EQ(listView(1)->currentItem()->text(0), QStringLiteral("Person 3")) << "the row now in its place";
+}
+
+TEST_F(MainWindow, EachListChangeIsAnnouncedWithTheTotalsOfItsCategory)
+{
+    start();
+    const auto* announcer = form().findChild<Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<Announcer*>(announcer));
+    EXPECT_EQ(spoken->role(), QAccessible::Notification);
+    const auto said = [&] { return spoken->text(QAccessible::Name); };
+
+    typeEntry(QStringLiteral("Dad"), {}, {}, QStringLiteral("19"));
+    click(button(4));
+    typeEntry(QStringLiteral("Mom"), {}, {}, QStringLiteral("100"));
+    click(button(4));
+    EXPECT_EQ(said(), QStringLiteral("Saved Mom in Family. Family: 2 people, $119.00"));
+    clickRow(listView(1), 0);
+    click(button(3));
+    EXPECT_EQ(said(), QStringLiteral("Deleted Dad from Family. Family: 1 person, $100.00"));
+    undoKey();
+    EXPECT_EQ(said(), QStringLiteral("Undone: Saved Dad in Family. Family: 2 people, $119.00"));
+    platform.messages.answers.push_back(MessageAnswer::Yes);
+    click(button(5));
+    EXPECT_EQ(said(), QStringLiteral("Cleared Family. Family: 0 people, $0.00"));
+    click(button(6));
+    EXPECT_EQ(said(), QStringLiteral("Added 2 people to Family. Family: 2 people, $119.00"));
+}
+
+TEST_F(MainWindow, ScreenReadersMeetAFrameAndTheChosenType)
+{
+    start();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&form())->role(), QAccessible::Window);
+    QAccessibleInterface* type = QAccessible::queryAccessibleInterface(combo());
+    ASSERT_NE(type->textInterface(), nullptr);
+    EXPECT_EQ(type->textInterface()->text(0, -1), QStringLiteral("Family"));
+    choose(QStringLiteral("Friends"));
+    EXPECT_EQ(type->text(QAccessible::Value), QStringLiteral("Friends"));
+    EXPECT_EQ(type->textInterface()->text(0, -1), QStringLiteral("Friends"));
+}
+
+TEST_F(MainWindow, TheTotalsLineTakesTheFocusAndSaysWhenItChanges)
+{
+    start();
+    auto* totals = child<QLabel>(QStringLiteral("TotalsLine"));
+    totals->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), totals);
+    QAccessibleInterface* line = QAccessible::queryAccessibleInterface(totals);
+    fill(GiftCategory::Family, 2);
+    EXPECT_TRUE(line->text(QAccessible::Name).startsWith(QStringLiteral("Family: 2 people")))
+        << line->text(QAccessible::Name).toStdString();
 }
 
 } // namespace

@@ -88,6 +88,20 @@ TEST_F(SplashScreen, WithNoStoredChoiceShowsThePictureForFourSecondsThenHides)
     EXPECT_FALSE(splash->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
+TEST_F(SplashScreen, EscapeClosesItAtOnce)
+{
+    folder.writeSplashPicture(QStringLiteral("holly.png"), QSize(120, 80));
+    bool pressed = false;
+    run([&](double waited, Splash& shown) {
+        if (!pressed && waited >= 1.0) {
+            pressed = true;
+            QTest::keyClick(&shown, Qt::Key_Escape);
+        }
+    });
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_LT(lastWaited, 1.0 + 0.5 + 1e-9);
+}
+
 TEST_F(SplashScreen, AWaitAcrossMidnightStillLastsFourSeconds)
 {
     folder.writeSplashPicture(QStringLiteral("holly.png"), QSize(120, 80));

@@ -1,7 +1,9 @@
 #include "tests/support/MouseEvents.h"
 #include "preview/Form2.h"
+#include "accessible/Announcer.h"
 
 #include "platform/ErrorReport.h"
+#include "platform/ScalablePicture.h"
 #include "preview/PictureBox.h"
 #include "resources/QuorvelResources.h"
 #include "tests/support/FocusProbe.h"
@@ -517,6 +519,49 @@ TEST_F(Form2Test, ScreenReadersHearWhatThePictureShows)
     EXPECT_TRUE(reader->text(QAccessible::Description).contains(QStringLiteral("75%")));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Child<QPushButton>("PushButton8"))->text(QAccessible::Name),
               QStringLiteral("< Back"));
+}
+
+// A sheet drawing of a few texts at known places.
+class TextPicture final : public ScalablePicture {
+public:
+    QSize size() const override { return {2400, 1000}; }
+    void paint(QPainter& painter, const QRect&) const override
+    {
+        painter.drawText(QPointF(10, 20), QStringLiteral("Family"));
+        painter.drawText(QPointF(10, 40), QStringLiteral("Mom"));
+        painter.drawText(QPointF(200, 40), QStringLiteral("$89"));
+        painter.drawText(QPointF(2000, 40), QStringLiteral("Far away"));
+    }
+};
+
+TEST_F(Form2Test, TheSheetOnViewCanBeReadAsText)
+{
+    Form().setPicture(BlockPicture(2400, 1000), std::make_shared<TextPicture>());
+    Form().setExcelFile(temporaryWorkbook);
+    Form().showWindow();
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(Picture1());
+    const QString atFirst = reader->text(QAccessible::Description);
+    EXPECT_TRUE(atFirst.endsWith(QStringLiteral("On view: Family. Mom | $89."))) << atFirst.toStdString();
+    for (int step = 0; step < 3; ++step)
+        Click("PushButton2");
+    EXPECT_TRUE(reader->text(QAccessible::Description).endsWith(QStringLiteral("Mom | $89 | Far away.")))
+        << reader->text(QAccessible::Description).toStdString();
+}
+
+TEST_F(Form2Test, ScreenReadersMeetAFrameAPictureAndEachNewZoom)
+{
+    HandOver(BlockPicture(900, 1200));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&Form())->role(), QAccessible::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Picture1())->role(), QAccessible::Graphic);
+    auto* announcer = Form().findChild<Announcer*>();
+    ASSERT_NE(announcer, nullptr);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(announcer);
+    EXPECT_EQ(spoken->role(), QAccessible::Notification);
+    Click("PushButton1");
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Zoom: 125%"));
+    Click("PushButton2");
+    Click("PushButton2");
+    EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Zoom: 75%"));
 }
 
 TEST_F(Form2Test, TheFocusedControlHasAFrameTwoPixelsWide)

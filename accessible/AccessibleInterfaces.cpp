@@ -1,0 +1,54 @@
+#include "AccessibleInterfaces.h"
+
+#include "ComboBoxAccessible.h"
+#include "LineEditAccessible.h"
+
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace quorvel {
+
+namespace {
+
+constexpr const char* kRoleProperty = "quorvelAccessibleRole";
+
+// A window of its own class built straight on QWidget; Qt calls it a client area ("filler").
+bool IsPlainWindow(const QString& className, QWidget& widget)
+{
+    const QMetaObject* type = widget.metaObject();
+    return widget.isWindow() && className == QLatin1String(type->className())
+           && type->superClass() == &QWidget::staticMetaObject;
+}
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    auto& widget = static_cast<QWidget&>(*object);
+    if (className == QLatin1String("QLineEdit"))
+        return new LineEditAccessible(static_cast<QLineEdit*>(object));
+    if (className == QLatin1String("QComboBox") && !static_cast<QComboBox&>(widget).isEditable())
+        return new ComboBoxAccessible(static_cast<QComboBox*>(object));
+    const QVariant role = widget.property(kRoleProperty);
+    if (role.isValid() && className == QLatin1String(widget.metaObject()->className()))
+        return new QAccessibleWidget(&widget, QAccessible::Role(role.toInt()));
+    if (IsPlainWindow(className, widget))
+        return new QAccessibleWidget(&widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleInterfaces()
+{
+    QAccessible::installFactory(Factory);
+}
+
+void SetAccessibleRole(QWidget& widget, QAccessible::Role role)
+{
+    InstallAccessibleInterfaces();
+    widget.setProperty(kRoleProperty, int(role));
+}
+
+} // namespace quorvel

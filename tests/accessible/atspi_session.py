@@ -1,0 +1,111 @@
+"""Starts the program on a display of its own with the accessibility bus, for tests that look at it
+from outside as a screen reader does. Run the test under dbus-run-session (run_in_session does)."""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+
+
+def run_in_session():
+    """Runs this script again inside a private session bus, once."""
+    if os.environ.get("QUORVEL_ATSPI_SESSION") == "1":
+        return
+    launcher = "/usr/libexec/at-spi-bus-launcher"
+    needs = [shutil.which("Xvfb"), shutil.which("dbus-run-session"), os.path.exists(launcher) or None]
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        needs.append(None)
+    if None in needs:
+        print("skipped: needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi")
+        sys.exit(SKIP)
+    env = dict(os.environ, QUORVEL_ATSPI_SESSION="1")
+    sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env))
+
+
+class Program:
+    """The program on a fresh display, with an empty settings folder unless one is given."""
+
+    def __init__(self, program, args=("--no-splash",), config=None, extra_env=None):
+        self.folder = tempfile.TemporaryDirectory()
+        self.display = self._start_display()
+        self.bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        time.sleep(1.0)
+        env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", XDG_CONFIG_HOME=config or self.folder.name,
+                   XDG_RUNTIME_DIR=self.folder.name)
+        env.update(extra_env or {})
+        self.env = env
+        self.process = subprocess.Popen([program, *args], env=env)
+
+    def _start_display(self):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
+                                      "tcp"], pass_fds=(write,))
+        os.close(write)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        os.environ["DISPLAY"] = ":" + number.decode().strip()
+        return os.environ["DISPLAY"]
+
+    def application(self, name="quorvel", seconds=30):
+        import pyatspi
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None and app.name.lower() == name and self._has_window(app):
+                    return app
+            time.sleep(0.3)
+        raise AssertionError("the program never showed up on the accessibility bus")
+
+    @staticmethod
+    def _has_window(app):
+        return app.childCount > 0
+
+    def keys(self, *keys):
+        subprocess.check_call(["xdotool", "key", "--delay", "60", *keys], env=self.env)
+        time.sleep(0.4)
+
+    def type(self, text):
+        subprocess.check_call(["xdotool", "type", "--delay", "40", text], env=self.env)
+        time.sleep(0.4)
+
+    def close(self):
+        for process in (self.process, self.bus, self.xvfb):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.folder.cleanup()
+
+
+def find(root, predicate):
+    """The first object under root (depth first) for which predicate holds, or None."""
+    try:
+        if predicate(root):
+            return root
+        for i in range(root.childCount):
+            child = root.getChildAtIndex(i)
+            if child is not None:
+                found = find(child, predicate)
+                if found is not None:
+                    return found
+    except Exception:  # objects vanish while the tree is walked
+        return None
+    return None
+
+
+def named(role_name, name):
+    return lambda node: node.getRoleName() == role_name and node.name == name

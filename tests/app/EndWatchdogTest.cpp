@@ -1,0 +1,66 @@
+#include "tests/support/TestDoubles.h"
+#include "app/EndWatchdog.h"
+#include "giftlist/GiftList.h"
+#include "giftlist/GiftListStorage.h"
+#include "platform/EndRequests.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QLocale kLocale(QLocale::English, QLocale::UnitedStates);
+
+struct Ending {
+    GiftList lists{kLocale};
+    test::MemorySettingsStore store;
+    EndRequests requests;
+    std::atomic<int> ends = 0;
+    EndWatchdog watchdog{lists, [this](const ListsSnapshot& copy) { StoreListsCopy(copy, kLocale, store); }, 200ms,
+                         [this] { ++ends; }};
+
+    void change(const QString& name) { lists.replaceEntries(GiftCategory::Friends, {GiftEntry{name, {}, {}, {}, {}}}); }
+    std::vector<GiftEntry> storedFriends()
+    {
+        GiftList read(kLocale);
+        LoadGiftList(read, store);
+        return read.entries(GiftCategory::Friends);
+    }
+};
+
+TEST(EndWatchdog, AWindowThreadThatHangsAtTheEndStillHasTheListsStoredWithTheLastChange)
+{
+    Ending ending;
+    ending.change(QStringLiteral("Ann"));
+    ending.change(QStringLiteral("Bea"));
+    std::raise(SIGTERM);
+    // The window's thread hangs: it never returns to its event loop while this runs.
+    for (int waited = 0; ending.ends == 0 && waited < 100; ++waited)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(ending.ends, 1);
+    EXPECT_EQ(ending.storedFriends(), (std::vector<GiftEntry>{{QStringLiteral("Bea"), {}, {}, {}, {}}}));
+}
+
+TEST(EndWatchdog, AWindowThreadThatAnswersEndsTheProgramItself)
+{
+    Ending ending;
+    ending.change(QStringLiteral("Ann"));
+    QSignalSpy asked(&ending.requests, &EndRequests::endRequested);
+    std::raise(SIGTERM);
+    QTest::qWait(600);
+    EXPECT_EQ(asked.count(), 1) << "the window's own end runs as before";
+    EXPECT_EQ(ending.ends, 0);
+    EXPECT_TRUE(ending.storedFriends().empty()) << "storing is left to the window";
+}
+
+} // namespace
+} // namespace quorvel
