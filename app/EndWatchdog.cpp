@@ -1,13 +1,14 @@
 #include "EndWatchdog.h"
 
 #include "giftlist/GiftList.h"
-#include "giftlist/GiftListStorage.h"
+#include "giftlist/RecoveryFile.h"
 
 #include <QMetaObject>
 
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -36,12 +37,15 @@ void onEndSignal(int signal)
 
 } // namespace
 
-void StoreListsCopy(const ListsSnapshot& copy, const QLocale& locale, SettingsStore& store)
+void KeepListsForRecovery(const ListsSnapshot& copy)
 {
-    GiftList lists(locale);
-    for (GiftCategory category : kGiftCategories)
-        lists.replaceEntries(category, copy[size_t(CategoryIndex(category))]);
-    StoreGiftList(lists, store);
+    // Not the settings file: the hung thread may be writing it, and the copy lacks the earlier years.
+    const RecoveryWrite kept = WriteRecoveryFile(copy);
+    if (kept.path.isEmpty())
+        std::fprintf(stderr, "The lists could not be kept: %s\n", qPrintable(kept.error));
+    else
+        std::fprintf(stderr, "The window did not answer; the lists were kept in %s and are offered at the next start.\n",
+                     qPrintable(kept.path));
 }
 
 EndWatchdog::EndWatchdog(const GiftList& lists, Store store, std::chrono::milliseconds patience, End end)

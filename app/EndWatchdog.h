@@ -15,10 +15,9 @@
 namespace quorvel {
 
 class GiftList;
-class SettingsStore;
 
-// Stores a copy of the lists as the window's close would, from any thread.
-void StoreListsCopy(const ListsSnapshot& copy, const QLocale& locale, SettingsStore& store);
+// Keeps a copy of the lists in a recovery file, offered at the next start; from any thread.
+void KeepListsForRecovery(const ListsSnapshot& copy);
 
 // Stores the lists when the system asks the program to end (SIGTERM, SIGHUP, SIGINT) and the
 // window's thread does not answer in time, as when it hangs inside a screen reader's request.

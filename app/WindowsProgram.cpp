@@ -67,8 +67,8 @@ int RunWindows(int& argc, char* argv[], const WindowsOptions& options)
         return 1;
     }
     GiftList lists(UserLocale());
-    // Should the window's thread hang when the system ends the program, the lists are still stored.
-    EndWatchdog watchdog(lists, [&](const ListsSnapshot& copy) { StoreListsCopy(copy, lists.locale(), platform.settings); });
+    // Should the window's thread hang when the system ends the program, the lists are still kept.
+    EndWatchdog watchdog(lists, KeepListsForRecovery);
     SkinFramework skin;
     GenerationRelay generation;
 

@@ -1,13 +1,13 @@
 #include "tests/support/TestDoubles.h"
 #include "app/EndWatchdog.h"
 #include "giftlist/GiftList.h"
-#include "giftlist/GiftListStorage.h"
 #include "platform/EndRequests.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <atomic>
+#include <optional>
 #include <csignal>
 #include <thread>
 
@@ -22,18 +22,15 @@ const QLocale kLocale(QLocale::English, QLocale::UnitedStates);
 
 struct Ending {
     GiftList lists{kLocale};
-    test::MemorySettingsStore store;
+    std::optional<ListsSnapshot> kept;
     EndRequests requests;
     std::atomic<int> ends = 0;
-    EndWatchdog watchdog{lists, [this](const ListsSnapshot& copy) { StoreListsCopy(copy, kLocale, store); }, 200ms,
-                         [this] { ++ends; }};
+    EndWatchdog watchdog{lists, [this](const ListsSnapshot& copy) { kept = copy; }, 200ms, [this] { ++ends; }};
 
     void change(const QString& name) { lists.replaceEntries(GiftCategory::Friends, {GiftEntry{name, {}, {}, {}, {}}}); }
-    std::vector<GiftEntry> storedFriends()
+    std::vector<GiftEntry> storedFriends() const
     {
-        GiftList read(kLocale);
-        LoadGiftList(read, store);
-        return read.entries(GiftCategory::Friends);
+        return kept ? (*kept)[size_t(CategoryIndex(GiftCategory::Friends))] : std::vector<GiftEntry>{};
     }
 };
 
@@ -59,7 +56,7 @@ TEST(EndWatchdog, AWindowThreadThatAnswersEndsTheProgramItself)
     QTest::qWait(600);
     EXPECT_EQ(asked.count(), 1) << "the window's own end runs as before";
     EXPECT_EQ(ending.ends, 0);
-    EXPECT_TRUE(ending.storedFriends().empty()) << "storing is left to the window";
+    EXPECT_TRUE(ending.storedFriends().empty()) << "keeping the lists is left to the window";
 }
 
 } // namespace
