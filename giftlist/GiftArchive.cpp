@@ -4,7 +4,6 @@
 
 #include <QStringList>
 
-#include <limits>
 
 namespace quorvel {
 
