@@ -25,7 +25,7 @@ namespace {
 
 // Calc's widths are in 1/100 mm; the picture's pixels are at 96 dpi.
 constexpr double kHundredthsPerPixel = 2540.0 / 96.0;
-// Calc's cell margins and grid line, and what its text layout may measure beyond ours.
+// Calc's cell margins and grid line, and some of what its text layout may measure beyond ours.
 constexpr int kSparePixels = 8;
 constexpr int kMaxColumnWidth = 255 * 7 * 2540 / 96; // 255 characters of Arial 10
 
@@ -73,8 +73,12 @@ void WidenColumnsForNumbers(const Reference<css::table::XCellRange>& range)
         const Reference<css::beans::XPropertySet> column(columns->getByIndex(c), UNO_QUERY_THROW);
         const sal_Int32 width = column->getPropertyValue("Width").get<sal_Int32>();
         const sal_Int32 wanted = std::min(sal_Int32(std::ceil(needed * kHundredthsPerPixel)), sal_Int32(kMaxColumnWidth));
-        if (wanted > width)
-            column->setPropertyValue("Width", Any(wanted));
+        if (wanted <= width)
+            continue;
+        // Calc's own measure of what the column holds, where it asks for more than ours.
+        column->setPropertyValue("OptimalWidth", Any(true));
+        const sal_Int32 optimal = column->getPropertyValue("Width").get<sal_Int32>();
+        column->setPropertyValue("Width", Any(std::max(wanted, optimal)));
     }
 }
 
