@@ -41,6 +41,17 @@ void GiftSheet::FillGiftSheet(const GiftList& lists)
     }
     mPrintArea = kGiftPrintArea;
     SetUpGiftPage();
+    FitCostColumns();
+}
+
+void GiftSheet::FitCostColumns()
+{
+    constexpr int kCostField = 3;
+    constexpr int kTotalsRow = 25;
+    for (GiftCategory category : kGiftCategories) {
+        const QChar column(QLatin1Char('A').unicode() + CategoryIndex(category) * GiftEntry::kFieldCount + kCostField);
+        mApp.widenColumnsToShowNumbers(QStringLiteral("$%1$3:$%1$%2").arg(column).arg(kTotalsRow));
+    }
 }
 
 void GiftSheet::WriteCell(const QString& address, const QString& text, bool merge, bool wrap)

@@ -16,6 +16,8 @@ public:
     void FillGiftSheet(const GiftList& lists);
     void WriteCell(const QString& address, const QString& text, bool merge, bool wrap);
     void SetUpGiftPage();
+    // Each cost column, totals included, wide enough for its amounts to show whole.
+    void FitCostColumns();
 
     // "$A3:$A3": the one-cell range of a field's column in a row.
     static QString CellAddress(GiftCategory category, int field, int row);

@@ -101,6 +101,9 @@ public:
     virtual void setActiveCellFormulaR1C1(const QString& text) = 0;
     virtual void mergeSelection() = 0;
     virtual void setSelectionWrapText(bool wrap) = 0;
+    // Widens the columns of the range where a number in the range would show as "###", so that
+    // it shows whole; a column whose numbers all show keeps its width exactly.
+    virtual void widenColumnsToShowNumbers(const QString& a1Range) = 0;
 
     virtual double inchesToPoints(double inches) { return inches * 72.0; }
 

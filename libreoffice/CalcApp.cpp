@@ -1,5 +1,6 @@
 #include "CalcApp.h"
 
+#include "CalcColumnFit.h"
 #include "SavedActiveSheet.h"
 
 #include "workbook/WorkbookFile.h"
@@ -207,6 +208,16 @@ void CalcApp::mergeSelection()
 void CalcApp::setSelectionWrapText(bool wrap)
 {
     activeWorkbook().activeCalcSheet().setSelectionWrapText(wrap);
+}
+
+void CalcApp::widenColumnsToShowNumbers(const QString& a1Range)
+{
+    CalcWorkbook& workbook = activeWorkbook();
+    const Reference<css::table::XCellRange> range = workbook.activeCalcSheet().range(a1Range);
+    UnoCall(QStringLiteral("Widening the columns of %1").arg(a1Range), [&] {
+        workbook.settleFormulas();
+        WidenColumnsForNumbers(range);
+    });
 }
 
 void CalcApp::quit()

@@ -42,6 +42,7 @@ public:
     void setActiveCellFormulaR1C1(const QString& text) override;
     void mergeSelection() override;
     void setSelectionWrapText(bool wrap) override;
+    void widenColumnsToShowNumbers(const QString& a1Range) override;
 
     void quit() override;
 

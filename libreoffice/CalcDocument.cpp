@@ -555,6 +555,16 @@ sal_Int32 CalcWorkbook::generalFormatBeside(sal_Int32 key)
 // The .xls export writes the result of a formula in a cell with a number format other than
 // General as a number, so a text result would arrive as 0 (recalculating does not change that).
 // Such cells take the General format, which shows a text the same.
+void CalcWorkbook::settleFormulas()
+{
+    // Formula results (texts among them) are brought up to date, sums in their currency.
+    Reference<css::sheet::XCalculatable>(document(), UNO_QUERY_THROW)->calculateAll();
+    keepTextResultsOfFormulas();
+    const QLocale locale = UserLocale();
+    for (int n = 1; n <= sheetCount(); ++n)
+        GiveSumsTheirCurrency(calcSheet(n).uno(), r1c1Parser(), locale, currencyFormats());
+}
+
 void CalcWorkbook::keepTextResultsOfFormulas()
 {
     const int count = sheetCount();
@@ -762,12 +772,7 @@ void CalcWorkbook::store(const QString& path, const char* filter, const QString&
         throw SpreadsheetError(what + QStringLiteral(": ") + temporary.errorString());
     temporary.close();
     UnoCall(what, [&] {
-        // Formula results (texts among them) are brought up to date before they are stored.
-        Reference<css::sheet::XCalculatable>(document(), UNO_QUERY_THROW)->calculateAll();
-        keepTextResultsOfFormulas();
-        const QLocale locale = UserLocale();
-        for (int n = 1; n <= sheetCount(); ++n)
-            GiveSumsTheirCurrency(calcSheet(n).uno(), r1c1Parser(), locale, currencyFormats());
+        settleFormulas();
         std::vector<css::beans::PropertyValue> properties{
             Property("FilterName", Any(::rtl::OUString::createFromAscii(filter))), Property("Overwrite", Any(true))};
         properties.insert(properties.end(), settings.begin(), settings.end());

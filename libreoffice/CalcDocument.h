@@ -120,6 +120,8 @@ public:
     // The text goes into the cell as if typed.
     void writeTyped(const css::uno::Reference<css::table::XCell>& cell, const QString& text);
     const css::uno::Reference<css::sheet::XSpreadsheetDocument>& document() const;
+    // Every formula's result up to date and sums in the currency of what they add.
+    void settleFormulas();
     Clipboard& clipboard() { return mClipboard; }
 
 private:

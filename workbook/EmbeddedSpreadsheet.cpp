@@ -12,6 +12,7 @@
 #include "workbook/WorkbookFile.h"
 #include "workbook/XlsxWriter.h"
 #include "workbook/numfmt/DateSerial.h"
+#include "workbook/picture/NumberColumnFit.h"
 #include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"
 
@@ -502,6 +503,20 @@ void EmbeddedSpreadsheetApp::setSelectionWrapText(bool wrap)
     if (sheet.model().kind != Sheet::Kind::Worksheet)
         throw SpreadsheetError(QStringLiteral("The active sheet has no cells."));
     SetWrapText(book.model(), sheet.model(), sheet.selection(), wrap);
+}
+
+void EmbeddedSpreadsheetApp::widenColumnsToShowNumbers(const QString& a1Range)
+{
+    EmbeddedWorkbook& book = activeWorkbook();
+    EmbeddedSheet& sheet = book.activeEmbeddedSheet();
+    if (sheet.model().kind != Sheet::Kind::Worksheet)
+        throw SpreadsheetError(QStringLiteral("The active sheet has no cells."));
+    const auto range = ParseA1Range(a1Range);
+    if (!range)
+        throw SpreadsheetError(QStringLiteral("\"%1\" is not the address of a cell or range.").arg(a1Range));
+    // Formulas (totals) are measured with their results, in the currency they are saved in.
+    recalculate(book.model(), false);
+    WidenColumnsForNumbers(book.model(), sheet.model(), *range, mLocale);
 }
 
 void EmbeddedSpreadsheetApp::quit()

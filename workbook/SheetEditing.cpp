@@ -281,4 +281,57 @@ void SetWrapText(Workbook& book, Sheet& sheet, const SheetRange& range, bool wra
     }
 }
 
+void SetColumnWidth(Sheet& sheet, int column, int width256)
+{
+    const auto u16 = [](const Record& r, std::size_t at) { return int(r.body[at] | (r.body[at + 1] << 8)); };
+    const auto put = [](Record& r, std::size_t at, int value) {
+        r.body[at] = std::uint8_t(value & 0xFF);
+        r.body[at + 1] = std::uint8_t((value >> 8) & 0xFF);
+    };
+    constexpr int kUserSetWidth = 0x0002;
+    auto& records = sheet.records;
+    auto lastInfo = records.end();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (it->id != rec::ColInfo || it->body.size() < 10)
+            continue;
+        lastInfo = it;
+        const int first = u16(*it, 0), last = u16(*it, 2);
+        if (column < first || column > last)
+            continue;
+        // The columns before and after it keep the shared record; this one gets its own.
+        Record own = *it;
+        put(own, 0, column);
+        put(own, 2, column);
+        put(own, 4, width256);
+        put(own, 8, u16(own, 8) | kUserSetWidth);
+        std::vector<Record> pieces;
+        if (first < column) {
+            pieces.push_back(*it);
+            put(pieces.back(), 2, column - 1);
+        }
+        pieces.push_back(own);
+        if (column < last) {
+            pieces.push_back(*it);
+            put(pieces.back(), 0, column + 1);
+        }
+        it = records.erase(it);
+        records.insert(it, pieces.begin(), pieces.end());
+        return;
+    }
+    Record own;
+    own.id = rec::ColInfo;
+    own.body.assign(12, 0);
+    put(own, 0, column);
+    put(own, 2, column);
+    put(own, 4, width256);
+    put(own, 6, sheet.columnFormats[std::size_t(column)]);
+    put(own, 8, kUserSetWidth);
+    // Column settings stand together, before the cells.
+    auto at = lastInfo != records.end() ? std::next(lastInfo)
+                                        : std::find_if(records.begin(), records.end(), [](const Record& r) {
+                                              return r.id == Sheet::CellTableMarker;
+                                          });
+    records.insert(at, own);
+}
+
 } // namespace quorvel::workbook

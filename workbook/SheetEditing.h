@@ -29,4 +29,8 @@ void MergeCells(Sheet& sheet, const SheetRange& range);
 // formats; formats are shared, a new one is added only when no identical one exists.
 void SetWrapText(Workbook& book, Sheet& sheet, const SheetRange& range, bool wrap);
 
+// Gives one column the width (in 1/256 of the default font's widest digit); the columns that
+// shared its setting keep theirs.
+void SetColumnWidth(Sheet& sheet, int column, int width256);
+
 } // namespace quorvel::workbook

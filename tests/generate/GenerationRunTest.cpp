@@ -80,7 +80,7 @@ TEST_F(RunFixture, WholeRunHandsPictureAndWorkbookToPreview)
                               "EnableCancelKey 0", "Cursor 2", "open " + program.filePath("xmas.xlt"),
                               "setName 1 Xmas", "selectRange $A3:$A3"};
     EXPECT_EQ(calls.mid(0, head.size()), head);
-    const qsizetype afterFill = calls.indexOf("FitToPagesTall 1") + 1;
+    const qsizetype afterFill = calls.indexOf("widen $S$3:$S$25") + 1;
     const QStringList tail = {"selectRange B6", "selectSheet 1", "Visible false", "Cursor -4143", "ScreenUpdating true",
                               "DisplayAlerts true", "EnableEvents true", "EnableCancelKey 1", "saveAs " + preview.file,
                               "DisplayAlerts false", "close", "quit", "createInstance", "open " + preview.file,

@@ -39,7 +39,9 @@ struct SheetFixture : ::testing::Test {
                                     "RightMargin 50.4", "inchesToPoints 0.5", "TopMargin 36", "inchesToPoints 0.5",
                                     "BottomMargin 36", "inchesToPoints 0", "HeaderMargin 0", "inchesToPoints 0",
                                     "FooterMargin 0", "PrintComments -4142", "Orientation 2", "PaperSize 9",
-                                    "Zoom false", "FitToPagesWide 1", "FitToPagesTall 1"};
+                                    "Zoom false", "FitToPagesWide 1", "FitToPagesTall 1",
+                                    // then each cost column with its total, widened where an amount would not show
+                                    "widen $D$3:$D$25", "widen $I$3:$I$25", "widen $N$3:$N$25", "widen $S$3:$S$25"};
 };
 
 } // namespace

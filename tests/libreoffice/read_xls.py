@@ -31,7 +31,8 @@ for index, sheet in enumerate(book.sheets()):
             xf = book.xf_list[sheet.cell_xf_index(row, col)]
             wrap[xlrd.cellname(row, col)] = bool(xf.alignment.text_wrapped)
     result["sheets"].append({"name": sheet.name, "cells": cells, "wrap": wrap,
-                             "merged": [list(m) for m in sheet.merged_cells]})
+                             "merged": [list(m) for m in sheet.merged_cells],
+                             "widths": {xlrd.colname(c): info.width for c, info in sheet.colinfo_map.items()}})
 for name in book.name_obj_list:
     if name.name == "Print_Area" and name.result is not None:
         sheet_index, row_lo, row_hi, col_lo, col_hi = name.area2d()

@@ -131,6 +131,7 @@ public:
     void setActiveCellFormulaR1C1(const QString& t) override { mOwner.record(QStringLiteral("formula ") + t); }
     void mergeSelection() override { mOwner.record(QStringLiteral("merge")); }
     void setSelectionWrapText(bool w) override { flag("wrap", w); }
+    void widenColumnsToShowNumbers(const QString& a) override { mOwner.record(QStringLiteral("widen ") + a); }
     double inchesToPoints(double inches) override
     {
         mOwner.record(QStringLiteral("inchesToPoints ") + QString::number(inches));

@@ -5,6 +5,7 @@
 
 #include "workbook/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
+#include "workbook/SheetEditing.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -214,6 +215,28 @@ TEST_F(WorkbookEditingTest, OtherPartsOfTheFileAreKept)
     };
     EXPECT_FALSE(names(test::Templates().xmas).empty());
     EXPECT_EQ(names(path), names(test::Templates().xmas));
+}
+
+Record ColumnInfo(int first, int last, int width)
+{
+    const auto lo = [](int v) { return std::uint8_t(v & 0xFF); };
+    const auto hi = [](int v) { return std::uint8_t(v >> 8); };
+    return Record{rec::ColInfo, {lo(first), hi(first), lo(last), hi(last), lo(width), hi(width), 15, 0, 0, 0, 0, 0}, {}};
+}
+
+TEST(ColumnWidth, AColumnGetsItsOwnWidthAndItsNeighboursKeepTheirs)
+{
+    Sheet sheet;
+    sheet.records = {ColumnInfo(2, 5, 3000), Record{Sheet::CellTableMarker, {}, {}}};
+    const int standard = sheet.columnWidth(9);
+    SetColumnWidth(sheet, 3, 5000); // inside a shared setting
+    SetColumnWidth(sheet, 5, 4000); // at its end
+    SetColumnWidth(sheet, 9, 6000); // a column without a setting
+    const std::pair<int, int> expected[] = {{1, standard}, {2, 3000}, {3, 5000}, {4, 3000}, {5, 4000},
+                                            {6, standard}, {9, 6000}, {10, standard}};
+    for (const auto& [column, width] : expected)
+        EXPECT_EQ(sheet.columnWidth(column), width) << column;
+    EXPECT_EQ(sheet.records.back().id, Sheet::CellTableMarker) << "column settings stand before the cells";
 }
 
 } // namespace

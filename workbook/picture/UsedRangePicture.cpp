@@ -170,6 +170,11 @@ private:
 
 } // namespace
 
+int ColumnUnitPixels(const Workbook& book)
+{
+    return MaxDigitWidth(FontOf(book, book.defaultFont()));
+}
+
 SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLocale& locale)
 {
     return LayoutSheetRange(book, sheet, sheet.usedRange().value_or(SheetRange{}), locale);
@@ -192,7 +197,7 @@ SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const She
                                   .arg(rows)
                                   .arg(columns)
                                   .arg(kMaxPictureCells / 1'000'000));
-    const SheetColumns columnSettings(sheet, MaxDigitWidth(FontOf(book, book.defaultFont())));
+    const SheetColumns columnSettings(sheet, ColumnUnitPixels(book));
     std::vector<int> widths(columns), heights(rows);
     std::vector<bool> hiddenColumns(columns), hiddenRows(rows);
     long long width = 0, height = 0;

@@ -25,6 +25,9 @@ SheetLayout LayoutUsedRange(const Workbook& book, const Sheet& sheet, const QLoc
 SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const SheetRange& range,
                              const QLocale& locale = UserLocale());
 
+// The pixels of one unit of column width: the widest digit of the workbook's default font.
+int ColumnUnitPixels(const Workbook& book);
+
 // The sheet's used range as a drawing that can be drawn again at any scale.
 std::shared_ptr<const SheetDrawing> DrawUsedRange(const Workbook& book, const Sheet& sheet,
                                                   const QLocale& locale = UserLocale());
