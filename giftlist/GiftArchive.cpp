@@ -93,7 +93,7 @@ GiftArchive ArchiveFromJson(const QJsonObject& json)
             throw UserFacingError(QStringLiteral("The year %1 of the history must hold the four categories.").arg(year));
         try {
             // Lists kept from storage may be longer than the bound of a list typed in the window.
-            archive.add(year, GiftListsFromJsonObject(it.value().toObject(), std::numeric_limits<int>::max()));
+            archive.add(year, GiftListsFromJsonObject(it.value().toObject()));
         } catch (const UserFacingError& error) {
             throw UserFacingError(QStringLiteral("In the year %1 of the history: %2").arg(year).arg(error.description()));
         }
