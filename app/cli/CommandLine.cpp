@@ -15,6 +15,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 namespace quorvel {
@@ -107,6 +108,15 @@ int runYearCommand(const QStringList& positional, QTextStream& err)
     return NewYearListCommand(store, clock, positional.value(1), err);
 }
 
+// Qt takes -name for the window system's class name; share's --name is ours, and share opens no window.
+QStringList OurArguments(const QStringList& arguments)
+{
+    const QStringList plain = WithoutQtOptions(arguments);
+    const auto command = std::find_if(plain.begin() + std::min<qsizetype>(1, plain.size()), plain.end(),
+                                      [](const QString& argument) { return !argument.startsWith(QLatin1Char('-')); });
+    return command != plain.end() && *command == QLatin1String("share") ? arguments : plain;
+}
+
 int runShareCommand(const QCommandLineParser& parser, const Options& options, QTextStream& err)
 {
     const QStringList positional = parser.positionalArguments();
@@ -187,7 +197,7 @@ int RunProgram(int argc, char* argv[])
     QCommandLineParser parser;
     configure(parser, options);
     // Qt's options (-style, -platform, -reverse, ...) are left to the application object.
-    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    const bool parsed = parser.parse(OurArguments(arguments));
     if (parsed && parser.isSet(QStringLiteral("help-all")))
         return ShowHelpAll(argc, argv, parser);
     const QStringList positional = parser.positionalArguments();
@@ -206,7 +216,7 @@ int RunProgram(int argc, char* argv[])
         }
         QCoreApplication app(argc, argv);
         // --help, --version and unknown options end here
-        parser.process(WithoutQtOptions(QCoreApplication::arguments()));
+        parser.process(OurArguments(QCoreApplication::arguments()));
         if (command == QLatin1String("export-list") || command == QLatin1String("import-list"))
             return runListCommand(positional, parser.isSet(options.history), err);
         if (command == QLatin1String("share") || command == QLatin1String("sync"))

@@ -34,7 +34,8 @@ PeopleSnapshot withLocalChanges(const SharedPeople& merged, const PeopleSnapshot
         for (const auto& [field, text] : fields)
             if (old == base.end() || !old->second.contains(field) || old->second.at(field) != text)
                 changed[field] = text;
-        if (changed.contains(Field::Status) && !changed.contains(Field::StatusBy))
+        // A status set here is this computer's claim, unless who set it was given with it (an import).
+        if (changed.contains(Field::Status) && (!changed.contains(Field::StatusBy) || fields.at(Field::StatusBy).isEmpty()))
             changed[Field::StatusBy] = fields.at(Field::Status) == QLatin1String("Idea") ? QString() : name;
         if (changed.empty())
             continue;
