@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <QUuid>
+
 #include <array>
 
 namespace quorvel {
@@ -17,6 +19,11 @@ struct GiftEntry {
     QString Email;
     // Kept beside the five texts: the stored list and the sheet carry only those.
     GiftStatus Status = GiftStatus::Idea;
+    // A UUID given when the entry is first saved or loaded: other computers sharing the list know
+    // the person by it, whatever their name or place becomes.
+    QString Id;
+    // Who set the status, when the list is shared ("Anna").
+    QString StatusBy;
 
     static constexpr int kFieldCount = 5;
     // The fields in their fixed order: Name, Likes, Present, Cost, Email.
@@ -26,7 +33,17 @@ struct GiftEntry {
         return {fields[0], fields[1], fields[2], fields[3], fields[4]};
     }
 
-    bool operator==(const GiftEntry&) const = default;
+    // Two entries are equal by what they hold; the id says who they are, not what.
+    bool operator==(const GiftEntry& other) const
+    {
+        return fields() == other.fields() && Status == other.Status && StatusBy == other.StatusBy;
+    }
 };
+
+// A new entry's id: a UUID without braces.
+inline QString NewEntryId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
 
 } // namespace quorvel

@@ -45,14 +45,26 @@ void GiftList::setEntryField(int field, const QString& text)
     Q_EMIT entryFieldsChanged();
 }
 
+namespace {
+// An entry loaded or imported without an id gets its own at once, so every copy of it agrees.
+void giveId(GiftEntry& entry)
+{
+    if (entry.Id.isEmpty())
+        entry.Id = NewEntryId();
+}
+} // namespace
+
 void GiftList::append(const GiftEntry& entry)
 {
     currentList().push_back(entry);
+    giveId(currentList().back());
     Q_EMIT listChanged(mCurrent);
 }
 
 void GiftList::replaceEntries(GiftCategory category, std::vector<GiftEntry> entries)
 {
+    for (GiftEntry& entry : entries)
+        giveId(entry);
     mLists[CategoryIndex(category)] = std::move(entries);
     Q_EMIT listChanged(category);
 }
@@ -135,6 +147,7 @@ SaveOutcome GiftList::SaveGiftEntry(StepRunner& steps, const MessageSink& showMe
             steps.step(140, [&] { added.Present = mEntryFields.Present; });
             steps.step(142, [&] { added.Cost = mEntryFields.Cost; });
             steps.step(144, [&] { added.Email = mEntryFields.Email; });
+            added.Id = NewEntryId();
         }
         outcome = SaveOutcome::Added;
         Q_EMIT listChanged(mCurrent);

@@ -8,6 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
+#include <QUuid>
+
+#include <utility>
 
 #include <algorithm>
 
@@ -15,8 +19,13 @@ namespace quorvel {
 
 namespace {
 
+const QString kIdMember = QStringLiteral("Id");
+const QString kStatusByMember = QStringLiteral("StatusBy");
+
 bool isMember(const QString& key)
 {
+    if (key == kIdMember || key == kStatusByMember)
+        return true;
     return std::any_of(kGiftFields.begin(), kGiftFields.end(), [&](GiftField field) { return FieldName(field) == key; });
 }
 
@@ -48,6 +57,12 @@ GiftEntry entryFromJson(const QJsonValue& value, const QString& category, qsizet
                                       .arg(member.toString(), QString::number(position + 1), entry.Name, category,
                                            StatusChoicesText()));
     }
+    entry.Id = object.value(kIdMember).toString();
+    if (!entry.Id.isEmpty() && QUuid::fromString(entry.Id).toString(QUuid::WithoutBraces) != entry.Id)
+        throw UserFacingError(QStringLiteral("The Id \"%1\" of the %2 is no id as Quorvel writes them (a UUID "
+                                             "such as \"0b5e3c1a-7f2d-4e8a-9c61-2f4d8e7a1b03\").")
+                                  .arg(entry.Id, where));
+    entry.StatusBy = object.value(kStatusByMember).toString();
     return entry;
 }
 
@@ -72,6 +87,10 @@ QJsonObject GiftListsToJsonObject(const GiftLists& lists)
             QJsonObject object;
             for (GiftField field : kGiftFields)
                 object.insert(FieldName(field), FieldValue(entry, field));
+            if (!entry.Id.isEmpty())
+                object.insert(kIdMember, entry.Id);
+            if (!entry.StatusBy.isEmpty())
+                object.insert(kStatusByMember, entry.StatusBy);
             array.append(object);
         }
         root.insert(CategoryText(category), array);
@@ -119,6 +138,11 @@ GiftLists GiftListsFromJsonObject(const QJsonObject& root)
         for (qsizetype i = 0; i < array.size(); ++i)
             lists[CategoryIndex(category)].push_back(entryFromJson(array.at(i), name, i));
     }
+    QHash<QString, bool> ids;
+    for (const auto& entries : lists)
+        for (const GiftEntry& entry : entries)
+            if (!entry.Id.isEmpty() && std::exchange(ids[entry.Id], true))
+                throw UserFacingError(QStringLiteral("The Id \"%1\" is given to two entries (\"%2\").").arg(entry.Id, entry.Name));
     return lists;
 }
 

@@ -162,6 +162,8 @@ bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsVal
         values.append({StorageKey(category), EncodeGiftEntries(list.entries(category))});
     for (GiftCategory category : kGiftCategories)
         values.append({StatusKey(category), EncodeStatuses(list.entries(category))});
+    for (GiftCategory category : kGiftCategories)
+        values.append({IdKey(category), EncodeIds(list.entries(category))});
     values.append({kArchiveKey, EncodeArchive(list.archive())});
     values.append(alongside);
     return store.writeValues(kSettingsApplication, kSettingsSection, values);
@@ -175,6 +177,7 @@ QString LoadGiftList(GiftList& list, SettingsStore& store)
         std::vector<GiftEntry> stored =
             DecodeGiftEntries(store.read(kSettingsApplication, kSettingsSection, StorageKey(category)));
         ApplyStatuses(stored, store.read(kSettingsApplication, kSettingsSection, StatusKey(category)));
+        ApplyIds(stored, store.read(kSettingsApplication, kSettingsSection, IdKey(category)));
         for (GiftEntry& entry : stored)
             entries.push_back(std::move(entry));
         list.replaceEntries(category, std::move(entries));

@@ -22,4 +22,12 @@ QString EncodeStatuses(const std::vector<GiftEntry>& entries);
 // entry of that name still without one; entries without a match stay Ideas.
 void ApplyStatuses(std::vector<GiftEntry>& entries, const QString& value);
 
+// The settings key of a category's entry ids (and who set each status), beside its statuses.
+QString IdKey(GiftCategory category);
+// [["Mom","<uuid>","Anna"],["Dad","<uuid>"]]: each entry's name, id and, when set, who set its status.
+QString EncodeIds(const std::vector<GiftEntry>& entries);
+// Gives each entry its stored id, matched as statuses are; an entry left without one (or with one
+// another entry already has) gets a new id.
+void ApplyIds(std::vector<GiftEntry>& entries, const QString& value);
+
 } // namespace quorvel

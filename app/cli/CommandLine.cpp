@@ -2,6 +2,7 @@
 
 #include "GenerateCommand.h"
 #include "ListCommands.h"
+#include "ShareCommands.h"
 #include "YearCommands.h"
 #include "QtOptions.h"
 #include "app/SpreadsheetChoice.h"
@@ -14,6 +15,7 @@
 #include <QStringDecoder>
 #include <QTextStream>
 
+#include <algorithm>
 #include <memory>
 
 namespace quorvel {
@@ -29,6 +31,9 @@ const char* kDescription =
     "  import-list FILE.json       replace the four stored lists with those in FILE.json\n"
     "  new-year [YEAR]             keep this year's lists in the history and start the next Christmas\n"
     "  history [NAME]              print the earlier years: YEAR, CATEGORY, NAME, PRESENT, COST, STATUS\n"
+    "  share --folder DIR --name NAME  share the lists through DIR (a Syncthing or Nextcloud folder);\n"
+    "                              NAME is who your claims name (\"Bought by NAME\"); share --off stops\n"
+    "  sync                        write this computer's changes to the shared folder, merge the others'\n"
     "  generate                    make the workbook without windows (--output OUT.xls|OUT.xlsx|OUT.pdf,\n"
     "                              --format, --list, --template, --picture, --left-to-buy)";
 
@@ -53,6 +58,11 @@ struct Options {
                                  QStringLiteral("generate: only the presents still to buy (status Idea or Ordered).")};
     QCommandLineOption history{QStringLiteral("history"),
                                QStringLiteral("export-list: also write the history of earlier years.")};
+    QCommandLineOption folder{QStringLiteral("folder"), QStringLiteral("share: the shared folder."),
+                              QStringLiteral("DIR")};
+    QCommandLineOption name{QStringLiteral("name"), QStringLiteral("share: your name, which your claims show."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption off{QStringLiteral("off"), QStringLiteral("share: stop sharing the lists.")};
     QCommandLineOption noSplash{QStringLiteral("no-splash"), QStringLiteral("Skip the start-up screen for this run.")};
 };
 
@@ -63,8 +73,8 @@ void configure(QCommandLineParser& parser, const Options& options)
     parser.addVersionOption();
     parser.addOptions({options.list, options.output, options.format, options.templatePath, options.picture,
                        options.spreadsheet, options.leftToBuy, options.history,
-                       options.noSplash});
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export-list, import-list, new-year, history or generate"));
+                       options.folder, options.name, options.off, options.noSplash});
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export-list, import-list, new-year, history, share, sync or generate"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the list command's file"));
 }
 
@@ -96,6 +106,36 @@ int runYearCommand(const QStringList& positional, QTextStream& err)
     }
     SystemClock clock;
     return NewYearListCommand(store, clock, positional.value(1), err);
+}
+
+// Qt takes -name for the window system's class name; share's --name is ours, and share opens no window.
+QStringList OurArguments(const QStringList& arguments)
+{
+    const QStringList plain = WithoutQtOptions(arguments);
+    const auto command = std::find_if(plain.begin() + std::min<qsizetype>(1, plain.size()), plain.end(),
+                                      [](const QString& argument) { return !argument.startsWith(QLatin1Char('-')); });
+    return command != plain.end() && *command == QLatin1String("share") ? arguments : plain;
+}
+
+int runShareCommand(const QCommandLineParser& parser, const Options& options, QTextStream& err)
+{
+    const QStringList positional = parser.positionalArguments();
+    const bool share = positional.first() == QLatin1String("share");
+    const bool off = parser.isSet(options.off);
+    if (positional.size() != 1 || (share && off == parser.isSet(options.folder))
+        || (share && !off && !parser.isSet(options.name))) {
+        err << (share ? "Usage: quorvel share --folder DIR --name NAME, or quorvel share --off\n" : "Usage: quorvel sync\n");
+        return 2;
+    }
+    QtSettingsStore store;
+    SystemClock clock;
+    QTextStream out(stdout);
+    const QString machine = QtSettingsStore::filePath(kSettingsApplication);
+    if (!share)
+        return SyncCommand(store, machine, clock, out, err);
+    if (off)
+        return ShareOffCommand(store, err);
+    return ShareCommand(store, machine, clock, parser.value(options.folder), parser.value(options.name), out, err);
 }
 
 int runGenerate(const QCommandLineParser& parser, const Options& options, QTextStream& err)
@@ -157,7 +197,7 @@ int RunProgram(int argc, char* argv[])
     QCommandLineParser parser;
     configure(parser, options);
     // Qt's options (-style, -platform, -reverse, ...) are left to the application object.
-    const bool parsed = parser.parse(WithoutQtOptions(arguments));
+    const bool parsed = parser.parse(OurArguments(arguments));
     if (parsed && parser.isSet(QStringLiteral("help-all")))
         return ShowHelpAll(argc, argv, parser);
     const QStringList positional = parser.positionalArguments();
@@ -176,9 +216,11 @@ int RunProgram(int argc, char* argv[])
         }
         QCoreApplication app(argc, argv);
         // --help, --version and unknown options end here
-        parser.process(WithoutQtOptions(QCoreApplication::arguments()));
+        parser.process(OurArguments(QCoreApplication::arguments()));
         if (command == QLatin1String("export-list") || command == QLatin1String("import-list"))
             return runListCommand(positional, parser.isSet(options.history), err);
+        if (command == QLatin1String("share") || command == QLatin1String("sync"))
+            return runShareCommand(parser, options, err);
         if (command == QLatin1String("new-year") || command == QLatin1String("history"))
             return runYearCommand(positional, err);
         err << "Unknown command \"" << command << "\" (quorvel --help).\n";

@@ -10,6 +10,7 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace quorvel {
@@ -22,6 +23,30 @@ void warnOverflow(const GiftLists& lists, QTextStream& err)
 {
     if (const QStringList overflow = GiftSheetOverflow(lists); !overflow.isEmpty())
         err << "Warning: " << OverflowText(overflow) << "\nThe lists are kept whole; generate refuses them until they fit.\n";
+}
+
+// An imported entry without an id is the stored one of its category and name, so other computers
+// sharing the list see it changed rather than replaced.
+void keepStoredIds(GiftLists& lists, const GiftList& stored)
+{
+    for (GiftCategory category : kGiftCategories) {
+        std::vector<GiftEntry> unmatched = stored.entries(category);
+        for (const auto& imported : lists)
+            for (const GiftEntry& entry : imported)
+                std::erase_if(unmatched, [&](const GiftEntry& old) { return old.Id == entry.Id; });
+        for (GiftEntry& entry : lists[CategoryIndex(category)]) {
+            if (!entry.Id.isEmpty())
+                continue;
+            const auto same = std::find_if(unmatched.begin(), unmatched.end(),
+                                           [&](const GiftEntry& old) { return old.Name == entry.Name; });
+            if (same != unmatched.end()) {
+                entry.Id = same->Id;
+                if (entry.Status == same->Status)
+                    entry.StatusBy = same->StatusBy;
+                unmatched.erase(same);
+            }
+        }
+    }
 }
 
 void tellNotices(SettingsStore& store, QTextStream& err)
@@ -94,6 +119,7 @@ int ImportListCommand(SettingsStore& store, const QString& path, QTextStream& er
     LoadGiftList(list, store);
     if (archive)
         list.setArchive(std::move(*archive));
+    keepStoredIds(lists, list);
     for (GiftCategory category : kGiftCategories)
         list.replaceEntries(category, lists[CategoryIndex(category)]);
     const bool stored = StoreGiftList(list, store);
