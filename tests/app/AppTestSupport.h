@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/Form1.h"
 #include "app/shared/SkinFramework.h"
+#include "giftlist/GiftList.h"
 #include "generate/GenerationRun.h"
 #include "platform/Clock.h"
+#include "tests/support/TestDoubles.h"
 
 #include <QSize>
 #include <QString>
@@ -128,5 +131,18 @@ private:
 
 // A Windows cursor file: an icon file whose type says cursor and whose entry holds the hot spot.
 QByteArray CursorFileBytes(QSize size, QPoint hotSpot);
+
+// The main window on the test doubles, in en-US, not yet loaded.
+struct PlainMainWindow {
+    explicit PlainMainWindow(const QString& folder)
+        : form(lists, platform.platform(), generation, skin, Form1Options{folder, false})
+    {
+    }
+    FakePlatform platform;
+    GiftList lists{QLocale(QLocale::English, QLocale::UnitedStates)};
+    FakeGeneration generation;
+    SkinFramework skin;
+    Form1 form;
+};
 
 } // namespace quorvel::test

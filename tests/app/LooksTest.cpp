@@ -74,12 +74,7 @@ const Look kLooks[] = {
     {"dark system without the skin file", false, true},
 };
 
-class NoMainWindow final : public MainWindowPort {
-public:
-    void setPointer(Pointer) override {}
-    void hideWindow() override {}
-    void showWindow() override {}
-};
+using test::NoMainWindow;
 
 // The area of a control where its text is drawn, in its window's coordinates.
 std::optional<QRect> TextArea(QWidget& control)

@@ -19,14 +19,7 @@ namespace {
 using test::FakeGeneration;
 using test::ProgramFolderFixture;
 
-struct MainWindow {
-    explicit MainWindow(const QString& folder) : form(lists, platform.platform(), generation, skin, Form1Options{folder, false}) {}
-    test::FakePlatform platform;
-    GiftList lists{QLocale(QLocale::English, QLocale::UnitedStates)};
-    FakeGeneration generation;
-    SkinFramework skin;
-    Form1 form;
-};
+using test::PlainMainWindow;
 
 class RightToLeft : public ::testing::Test {
 protected:
@@ -37,7 +30,7 @@ protected:
 TEST_F(RightToLeft, LabelsBoxesAndButtonsTakeMirroredPlaces)
 {
     ProgramFolderFixture folder;
-    MainWindow main(folder.path());
+    PlainMainWindow main(folder.path());
     const struct {
         const char* name;
         QRect designed;
@@ -58,12 +51,7 @@ TEST_F(RightToLeft, LabelsBoxesAndButtonsTakeMirroredPlaces)
     }
 }
 
-class NoMainWindow final : public MainWindowPort {
-public:
-    void setPointer(Pointer) override {}
-    void hideWindow() override {}
-    void showWindow() override {}
-};
+using test::NoMainWindow;
 
 TEST_F(RightToLeft, ThePreviewScrollBarMovesWithThePicture)
 {

@@ -24,21 +24,14 @@ const QRect kLaptopAtTwice(0, 0, 640, 400);
 const QRect kLargeScreen(0, 0, 1920, 1080);
 const QMargins kFrame(2, 37, 2, 2);
 
-struct MainWindow {
-    explicit MainWindow(const QString& folder) : form(lists, platform.platform(), generation, skin, Form1Options{folder, false}) {}
-    test::FakePlatform platform;
-    GiftList lists{QLocale(QLocale::English, QLocale::UnitedStates)};
-    FakeGeneration generation;
-    SkinFramework skin;
-    Form1 form;
-};
+using test::PlainMainWindow;
 
 class ScreenFit : public ::testing::TestWithParam<QRect> {};
 
 TEST_P(ScreenFit, TheWindowWithItsFrameLiesOnTheScreenAndEveryControlCanBeReached)
 {
     ProgramFolderFixture folder;
-    MainWindow main(folder.path());
+    PlainMainWindow main(folder.path());
     const QRect screen = GetParam();
     main.form.FitToScreen(screen, kFrame);
     main.form.show();
@@ -60,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(SmallScreens, ScreenFit, ::testing::Values(kLaptopAtOne
 TEST(ScreenFit, OnALargeScreenNothingMoves)
 {
     ProgramFolderFixture folder;
-    MainWindow main(folder.path());
+    PlainMainWindow main(folder.path());
     QHash<QWidget*, QRect> before;
     for (QWidget* control : main.form.findChildren<QWidget*>())
         before.insert(control, control->geometry());

@@ -19,18 +19,6 @@ using quorvel::test::CliRunner;
 
 namespace {
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The Family list as the window stores it: `count` records.
 void StoreFamily(const CliRunner& cli, int count, const QString& likes = QStringLiteral("tea"))
@@ -48,9 +36,9 @@ class ListRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        WriteFile(cli.path("one.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
+        test::WriteTestFile(cli.path("one.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
         ASSERT_EQ(run({"generate", "--list", cli.path("one.json"), "--output", output()}).exitCode, 0);
-        old = ReadFile(output());
+        old = test::ReadTestFile(output());
     }
     CliResult run(const QStringList& arguments) { return cli.run(arguments); }
     CliResult generateFromStore() { return run({"generate", "--output", output()}); }
@@ -73,7 +61,7 @@ TEST_F(ListRules, GenerateFromAStoreThatCannotBeReadChangesNothing)
         const CliResult result = generateFromStore();
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains("Cannot read the stored lists")) << result.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
         ASSERT_TRUE(QDir().rmdir(store) && QFile::rename(store + ".aside", store));
     }
     {
@@ -87,7 +75,7 @@ TEST_F(ListRules, GenerateFromAStoreThatCannotBeReadChangesNothing)
         const CliResult result = generateFromStore();
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains("Cannot read the stored lists")) << result.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
     }
 }
 
@@ -102,22 +90,22 @@ TEST_F(ListRules, MoreEntriesThanTheSheetHoldsAreKeptAndOnlyTheWorkbookIsRefused
         const CliResult generated = generateFromStore();
         EXPECT_EQ(generated.exitCode, 1);
         EXPECT_TRUE(generated.err.contains(said)) << generated.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
 
         const CliResult exported = run({"export-list", cli.path("all.json")});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
         EXPECT_TRUE(exported.err.contains(said)) << exported.err.toStdString();
-        EXPECT_EQ(GiftListsFromJson(ReadFile(cli.path("all.json")))[0].size(), size_t(count));
+        EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("all.json")))[0].size(), size_t(count));
 
         const CliResult imported = run({"import-list", cli.path("all.json")});
         EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
         ASSERT_EQ(run({"export-list", cli.path("again.json")}).exitCode, 0);
-        EXPECT_EQ(ReadFile(cli.path("again.json")), ReadFile(cli.path("all.json")));
+        EXPECT_EQ(test::ReadTestFile(cli.path("again.json")), test::ReadTestFile(cli.path("all.json")));
 
         const CliResult fromFile = run({"generate", "--list", cli.path("all.json"), "--output", output()});
         EXPECT_EQ(fromFile.exitCode, 1);
         EXPECT_TRUE(fromFile.err.contains(said)) << fromFile.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
     }
 }
 
@@ -126,19 +114,19 @@ TEST_F(ListRules, AFieldLongerThanACellIsKeptAndNamedWhenAWorkbookRefusesIt)
 {
     GiftLists lists;
     lists[2] = {GiftEntry{"Ann", "", "", "", ""}, GiftEntry{"Bo", QString(40000, QLatin1Char('x')), "", "", ""}};
-    WriteFile(cli.path("long.json"), GiftListsToJson(lists));
+    test::WriteTestFile(cli.path("long.json"), GiftListsToJson(lists));
     const QString said = QStringLiteral("The \"Likes\" of entry 2 of \"Friends\" has 40,000 characters");
     const CliResult imported = run({"import-list", cli.path("long.json")});
     EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.err.contains(said)) << imported.err.toStdString();
     ASSERT_EQ(run({"export-list", cli.path("out.json")}).exitCode, 0);
-    EXPECT_EQ(GiftListsFromJson(ReadFile(cli.path("out.json"))), lists);
+    EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("out.json"))), lists);
     for (const QStringList& generate : {QStringList{"generate", "--output", output()},
                                         QStringList{"generate", "--list", cli.path("long.json"), "--output", output()}}) {
         const CliResult result = run(generate);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(said)) << result.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
     }
 }
 
@@ -146,7 +134,7 @@ TEST_F(ListRules, AFieldLongerThanACellIsKeptAndNamedWhenAWorkbookRefusesIt)
 TEST_F(ListRules, ImportAndGenerateRefuseTextThatWouldChangeAlike)
 {
     ASSERT_EQ(run({"import-list", cli.path("one.json")}).exitCode, 0);
-    const QByteArray stored = ReadFile(cli.configFolder() + "/Tarnwick.ini");
+    const QByteArray stored = test::ReadTestFile(cli.configFolder() + "/Tarnwick.ini");
     const struct {
         QByteArray json;
         const char* said;
@@ -157,14 +145,14 @@ TEST_F(ListRules, ImportAndGenerateRefuseTextThatWouldChangeAlike)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        WriteFile(cli.path("bad.json"), c.json);
+        test::WriteTestFile(cli.path("bad.json"), c.json);
         const CliResult imported = run({"import-list", cli.path("bad.json")});
         EXPECT_EQ(imported.exitCode, 1);
         EXPECT_TRUE(imported.err.contains(QString::fromUtf8(c.said))) << imported.err.toStdString();
-        EXPECT_EQ(ReadFile(cli.configFolder() + "/Tarnwick.ini"), stored);
+        EXPECT_EQ(test::ReadTestFile(cli.configFolder() + "/Tarnwick.ini"), stored);
         const CliResult generated = run({"generate", "--list", cli.path("bad.json"), "--output", output()});
         EXPECT_EQ(generated.exitCode, 1);
         EXPECT_TRUE(generated.err.contains(QString::fromUtf8(c.said))) << generated.err.toStdString();
-        EXPECT_EQ(ReadFile(output()), old);
+        EXPECT_EQ(test::ReadTestFile(output()), old);
     }
 }

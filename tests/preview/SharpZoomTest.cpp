@@ -18,12 +18,7 @@ namespace {
 
 using namespace workbook;
 
-class NoMainWindow final : public MainWindowPort {
-public:
-    void setPointer(Pointer) override {}
-    void hideWindow() override {}
-    void showWindow() override {}
-};
+using test::NoMainWindow;
 
 constexpr int kColumnWidth = 63; // grid lines fall on every position modulo 4
 constexpr int kColumns = 12;

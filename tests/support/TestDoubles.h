@@ -1,5 +1,6 @@
 #pragma once
 
+#include "generate/WindowPorts.h"
 #include "platform/Platform.h"
 
 #include <QPageLayout>
@@ -117,6 +118,14 @@ public:
 
 private:
     Platform mPlatform;
+};
+
+// The preview alone: no main window behind it.
+class NoMainWindow final : public MainWindowPort {
+public:
+    void setPointer(Pointer) override {}
+    void hideWindow() override {}
+    void showWindow() override {}
 };
 
 } // namespace quorvel::test
