@@ -1,5 +1,7 @@
 #include "SheetEditing.h"
 
+#include "AddInNames.h"
+
 #include "generate/SpreadsheetApp.h"
 #include "workbook/formula/FormulaCompiler.h"
 #include "workbook/formula/FormulaTokens.h"
@@ -154,7 +156,8 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
     if (input.kind == TypedInput::Kind::Formula) {
         // As the application does: a text that cannot be read as a formula stays text.
         try {
-            tokens = CompileTypedFormulaR1C1(input.text, row, column);
+            const AddInNames addIns = [&book](const QString& name) { return AddInName(book, name); };
+            tokens = CompileTypedFormulaR1C1(input.text, row, column, &addIns);
             if (input.formatCode.isEmpty())
                 input.formatCode = resultFormat(tokens, row, column);
         } catch (const FormulaError&) {

@@ -1,5 +1,7 @@
 #include "WorkbookRecalculation.h"
 
+#include "AddInNames.h"
+
 #include "workbook/formula/FormulaEvaluator.h"
 #include "workbook/formula/Recalculation.h"
 
@@ -124,6 +126,11 @@ public:
             return std::nullopt;
         return std::vector<std::uint8_t>(body.begin() + std::ptrdiff_t(formulaAt),
                                          body.begin() + std::ptrdiff_t(formulaAt + formulaSize));
+    }
+
+    QString addInName(int externIndex, int nameIndex) const override
+    {
+        return AddInNameAt(mBook, externIndex, nameIndex);
     }
 
 private:

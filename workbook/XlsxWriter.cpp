@@ -1,5 +1,6 @@
 #include "XlsxWriter.h"
 
+#include "AddInNames.h"
 #include "XlsxLosses.h"
 
 #include "platform/CNumbers.h"
@@ -300,7 +301,8 @@ private:
         QString text;
         if (formula) {
             const std::size_t size = std::min<std::size_t>(formula->tokenSize, formula->tokens.size());
-            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column);
+            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column, FormulaNotation::A1,
+                                    [this](int externIndex, int nameIndex) { return AddInNameAt(mBook, externIndex, nameIndex); });
         }
         const CellValue value = sheet.value(mBook, row, column);
         if (text.isEmpty() || text.contains(QLatin1Char('?'))) {

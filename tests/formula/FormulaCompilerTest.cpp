@@ -232,10 +232,27 @@ TEST(FormulaCompiler, TellsUnknownNamesFromTextsThatAreNoFormula)
         ADD_FAILURE() << "accepted =" << formula;
         return FormulaError::Kind::Syntax;
     };
-    for (const char* unknown : {"FOO(1)", "A1", "Total", "R0C1", "R1C257", "RC[-5]", "NOSUCH(1,2)+1", "IFERROR(X(),1)"})
+    for (const char* unknown : {"FOO(1)", "A1", "Total", "R0C1", "R1C257", "RC[-5]", "NOSUCH(1,2)+1", "IFERROR(X(),1)",
+                               "IFERROR(1,2)"})
         EXPECT_EQ(kindOf(unknown), FormulaError::Kind::UnknownName) << unknown;
     for (const char* malformed : {"(", "SUM(", "FOO(", "FOO(1", "A1+", "ROUND(1)", "Total Total", "\"abc", "#FOO!"})
         EXPECT_EQ(kindOf(malformed), FormulaError::Kind::Syntax) << malformed;
+}
+
+// As later Excel versions store them: function 255 called with the add-in name as first argument.
+TEST(FormulaCompiler, StoresNewerFunctionsAsCallsOfAddInNames)
+{
+    const quorvel::workbook::AddInNames addIns = [](const QString& name) {
+        EXPECT_EQ(name, QLatin1String("_xlfn.IFERROR"));
+        return std::pair<std::uint16_t, std::uint16_t>{3, 2};
+    };
+    const auto tokens = quorvel::workbook::CompileTypedFormulaR1C1(QStringLiteral("IFERROR(1/0,\"none\")"), 4, 3, &addIns);
+    EXPECT_EQ(hex(tokens), QLatin1String("39030002000000" "1e0100" "1e0000" "06" "1704006e6f6e65" "4203ff00"));
+    const auto lookup = [](int externIndex, int nameIndex) {
+        return externIndex == 3 && nameIndex == 2 ? QStringLiteral("_xlfn.IFERROR") : QString();
+    };
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3, FormulaNotation::A1, lookup), QLatin1String("IFERROR(1/0,\"none\")"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3), QLatin1String("?(1/0,\"none\")"));
 }
 
 TEST(FormulaCompiler, RefusesDeepNestingInsteadOfOverflowingTheStack)

@@ -62,7 +62,18 @@ QString binaryOperator(std::uint8_t base)
 
 } // namespace
 
-QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation)
+// The name a ptgNameX stands for: a function of the table by its own name, another as stored.
+QString addInText(const DecodedToken& t, const AddInNameLookup& addInName)
+{
+    const QString stored = addInName ? addInName(t.data, t.externName) : QString();
+    if (stored.isEmpty())
+        return QStringLiteral("?");
+    const FunctionInfo* info = FunctionByAddInName(stored);
+    return info ? QString::fromLatin1(info->name) : stored;
+}
+
+QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation,
+                         const AddInNameLookup& addInName)
 {
     const auto tokens = DecodeTokens(rgce, row, column);
     if (!tokens)
@@ -142,6 +153,9 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
         case ptg::kMemArea: case ptg::kMemErr: case ptg::kMemNoMem: case ptg::kMemFunc:
         case ptg::kMemAreaN: case ptg::kMemNoMemN:
             break;
+        case ptg::kNameX:
+            stack.push_back(addInText(t, addInName));
+            break;
         case ptg::kFunc:
         case ptg::kFuncVar: {
             if (int(stack.size()) < t.argCount)
@@ -150,6 +164,11 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
             for (int i = 0; i < t.argCount; ++i) {
                 args.prepend(stack.back());
                 stack.pop_back();
+            }
+            if (t.function == kAddInFunctionIndex && !args.isEmpty()) {
+                const QString name = args.takeFirst();
+                stack.push_back(name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'));
+                break;
             }
             const FunctionInfo* info = FunctionByIndex(t.function);
             const QString name = info ? QString::fromLatin1(info->name) : QStringLiteral("FUNCTION%1").arg(t.function);

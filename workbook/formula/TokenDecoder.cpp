@@ -163,7 +163,9 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
             in.skip(8);
             break;
         case ptg::kNameX:
-            in.skip(6);
+            t.data = in.u16();
+            t.externName = in.u16();
+            in.u16();
             break;
         case ptg::kRef3d:
             t.data = in.u16(); // EXTERNSHEET index

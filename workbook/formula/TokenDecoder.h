@@ -16,7 +16,8 @@ struct DecodedToken {
     double number = 0;     // ptgInt, ptgNum
     QString text;          // ptgStr
     std::uint8_t code = 0; // ptgErr, ptgBool, ptgAttr kind
-    std::uint16_t data = 0; // ptgAttr data, ptgName / ptgExp first field
+    std::uint16_t data = 0; // ptgAttr data, ptgName / ptgExp first field, EXTERNSHEET index
+    std::uint16_t externName = 0; // ptgNameX: 1-based EXTERNNAME index
     int argCount = 0;       // ptgFunc, ptgFuncVar, tAttrSum (1)
     int function = -1;      // function index
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0; // ptgRef (row1/column1), ptgArea, and their N forms
