@@ -33,8 +33,11 @@ public:
             FormulaCell fc;
             fc.row = Sheet::rowOf(key);
             fc.column = Sheet::columnOf(key);
-            if (!resolveShared(f, fc.rgce))
-                fc.rgce.assign(f.tokens.begin(), f.tokens.begin() + std::min<std::size_t>(f.tokenSize, f.tokens.size()));
+            if (!resolveShared(f, fc.rgce)) {
+                const auto end = f.tokens.begin() + std::ptrdiff_t(std::min<std::size_t>(f.tokenSize, f.tokens.size()));
+                fc.rgce.assign(f.tokens.begin(), end);
+                fc.extra.assign(end, f.tokens.end());
+            }
             cells.push_back(std::move(fc));
         }
         return cells;

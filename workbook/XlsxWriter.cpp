@@ -302,7 +302,8 @@ private:
         if (formula) {
             const std::size_t size = std::min<std::size_t>(formula->tokenSize, formula->tokens.size());
             text = DecompileFormula(std::span(formula->tokens.data(), size), row, column, FormulaNotation::A1,
-                                    [this](int externIndex, int nameIndex) { return AddInNameAt(mBook, externIndex, nameIndex); });
+                                    [this](int externIndex, int nameIndex) { return AddInNameAt(mBook, externIndex, nameIndex); },
+                                    std::span(formula->tokens).subspan(size));
         }
         const CellValue value = sheet.value(mBook, row, column);
         if (text.isEmpty() || text.contains(QLatin1Char('?'))) {

@@ -255,6 +255,19 @@ TEST(FormulaCompiler, StoresNewerFunctionsAsCallsOfAddInNames)
     EXPECT_EQ(DecompileFormula(tokens, 4, 3), QLatin1String("?(1/0,\"none\")"));
 }
 
+// The array's values follow the tokens: columns - 1, rows - 1, then each value with its type byte.
+TEST(FormulaCompiler, StoresArrayConstantsAfterTheTokens)
+{
+    std::vector<std::uint8_t> extra;
+    const auto tokens = quorvel::workbook::CompileTypedFormulaR1C1(QStringLiteral("{1,\"a\";TRUE,#N/A}"), 4, 3, nullptr, &extra);
+    EXPECT_EQ(hex(tokens), QLatin1String("6000000000000000"));
+    EXPECT_EQ(hex(extra), QLatin1String("010100" "01000000000000f03f" "0201000061" "040100000000000000" "102a00000000000000"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3, FormulaNotation::A1, {}, extra), QLatin1String("{1,\"a\";TRUE,#N/A}"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3), QLatin1String("?"));
+    for (const char* ragged : {"{1,2;3}", "{1,A1}", "{1;", "{}"})
+        EXPECT_THROW(quorvel::workbook::CompileTypedFormulaR1C1(QString::fromUtf8(ragged), 4, 3, nullptr, &extra), FormulaError) << ragged;
+}
+
 TEST(FormulaCompiler, RefusesDeepNestingInsteadOfOverflowingTheStack)
 {
     const QString deep = QString(100000, QLatin1Char('(')) + QStringLiteral("1") + QString(100000, QLatin1Char(')'));

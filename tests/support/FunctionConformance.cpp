@@ -95,6 +95,13 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=INDEX(R1C27:R3C27,3)", "number", 30, ""},
         {"=SUM(INDEX(R1C27:R3C28,0,1))", "number", 60, ""},
         {"=CHOOSE(2,\"a\",\"b\",\"c\")", "text", 0, "b"},
+        {"=VLOOKUP(2,{1,\"a\";2,\"b\"},2,FALSE)", "text", 0, "b"},
+        {"=VLOOKUP(5,{1,\"a\";2,\"b\"},2,FALSE)", "error", 0x2A, ""},
+        {"=HLOOKUP(\"y\",{\"x\",\"y\";10,20},2,FALSE)", "number", 20, ""},
+        {"=MATCH(3,{1,3,5},0)", "number", 2, ""},
+        {"=INDEX({1,2;3,4},2,1)", "number", 3, ""},
+        {"=SUM({1,2;3,-4.5})", "number", 1.5, ""},
+        {"=INDEX({TRUE,\"x\"},1,1)", "boolean", 1, ""},
         // sums
         {"=SUM(R1C27:R3C27)", "number", 60, ""},
         {"=SUMIF(R1C27:R3C27,\">15\")", "number", 50, ""},

@@ -29,6 +29,8 @@ const NewerCall kCalls[] = {
     {"AB3", "=EOMONTH(R1C27,0)", "of:=EOMONTH([.$AA$1];0)", 46387, 46477},
     {"AB4", "=NETWORKDAYS(R1C27,R1C27+7)", "of:=NETWORKDAYS([.$AA$1];[.$AA$1]+7)", 6, 6},
     {"AB5", "=WEEKNUM(R1C27)", "of:=WEEKNUM([.$AA$1])", 52, 11},
+    // An array constant's values follow the tokens of its formula.
+    {"AB6", "=MATCH(R1C27,{46381,46456},0)", "of:=MATCH([.$AA$1];{46381;46456};0)", 1, 2},
 };
 
 class NewerFunctions : public ::testing::Test {

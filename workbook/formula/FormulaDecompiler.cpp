@@ -72,10 +72,30 @@ QString addInText(const DecodedToken& t, const AddInNameLookup& addInName)
     return info ? QString::fromLatin1(info->name) : stored;
 }
 
-QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation,
-                         const AddInNameLookup& addInName)
+// An array constant as typed: values parted by "," and rows by ";".
+QString arrayText(const ArrayValues& array)
 {
-    const auto tokens = DecodeTokens(rgce, row, column);
+    QStringList rows;
+    for (int r = 0; r < array.rows; ++r) {
+        QStringList values;
+        for (int c = 0; c < array.columns; ++c) {
+            const CellValue& v = array.cells[std::size_t(r * array.columns + c)];
+            if (v.kind == CellValue::Kind::Text)
+                values << QLatin1Char('"') + QString(v.text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            else if (v.kind == CellValue::Kind::Number)
+                values << QString::number(v.number, 'g', 15);
+            else
+                values << ToText(v);
+        }
+        rows << values.join(QLatin1Char(','));
+    }
+    return QLatin1Char('{') + rows.join(QLatin1Char(';')) + QLatin1Char('}');
+}
+
+QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation,
+                         const AddInNameLookup& addInName, std::span<const std::uint8_t> extra)
+{
+    const auto tokens = DecodeTokens(rgce, row, column, extra);
     if (!tokens)
         return QString();
     std::vector<QString> stack;
@@ -152,6 +172,9 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
             break;
         case ptg::kMemArea: case ptg::kMemErr: case ptg::kMemNoMem: case ptg::kMemFunc:
         case ptg::kMemAreaN: case ptg::kMemNoMemN:
+            break;
+        case ptg::kArray:
+            stack.push_back(t.array ? arrayText(*t.array) : QStringLiteral("?"));
             break;
         case ptg::kNameX:
             stack.push_back(addInText(t, addInName));

@@ -16,8 +16,10 @@ using AddInNameLookup = std::function<QString(int externIndex, int nameIndex)>;
 
 // The formula text (without "=") of BIFF8 tokens held by the cell at row, column.
 // Tokens it cannot show become "?"; a malformed token array gives an empty text. Add-in names
-// (functions newer than the format) are read through addInName; without it they show as "?".
+// (functions newer than the format) are read through addInName; without it they show as "?". extra
+// is the data stored after the tokens (array constants).
 QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column,
-                         FormulaNotation notation = FormulaNotation::A1, const AddInNameLookup& addInName = {});
+                         FormulaNotation notation = FormulaNotation::A1, const AddInNameLookup& addInName = {},
+                         std::span<const std::uint8_t> extra = {});
 
 } // namespace quorvel::workbook

@@ -281,6 +281,15 @@ private:
         }
         case ptg::kName:
             return name(t.data);
+        case ptg::kArray: {
+            if (!t.array)
+                return false;
+            Operand array;
+            array.kind = Operand::Kind::Array;
+            array.array = t.array;
+            push(std::move(array));
+            return true;
+        }
         case ptg::kRefErr:
         case ptg::kAreaErr:
         case ptg::kRefErr3d:
@@ -373,9 +382,10 @@ private:
 } // namespace
 
 std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column, const CellSource& cells,
-                                         const WorkbookCells* book, const VolatileInputs* volatiles)
+                                         const WorkbookCells* book, const VolatileInputs* volatiles,
+                                         std::span<const std::uint8_t> extra)
 {
-    const auto tokens = DecodeTokens(rgce, row, column);
+    const auto tokens = DecodeTokens(rgce, row, column, extra);
     if (!tokens || tokens->empty())
         return std::nullopt;
     EvaluationContext context{cells, row, column};

@@ -33,6 +33,7 @@ constexpr int kIfIndex = 1;
 constexpr int kSumIndex = 4;
 
 void emitIf(const Node& node, TokenWriter& out, const AddInNames* addIns);
+void emitArray(const ArrayValues& array, TokenWriter& out);
 void emitAddInCall(const Node& node, char wanted, TokenWriter& out, const AddInNames* addIns);
 
 // Writes the tokens of a node in reverse Polish order; wanted is the class its consumer expects.
@@ -59,6 +60,9 @@ void emit(const Node& node, char wanted, TokenWriter& out, const AddInNames* add
     case Node::Kind::Error:
         out.u8(ptg::kErr);
         out.u8(node.code);
+        return;
+    case Node::Kind::Array:
+        emitArray(*node.array, out);
         return;
     case Node::Kind::Missing:
         out.u8(ptg::kMissArg);
@@ -146,6 +150,42 @@ void emitAddInCall(const Node& node, char wanted, TokenWriter& out, const AddInN
     out.u16(kAddInFunctionIndex);
 }
 
+// An array constant: the token, then its values after all tokens (columns - 1, rows - 1, values
+// row by row, each with its type byte in 9 bytes; texts as long as they are).
+void emitArray(const ArrayValues& array, TokenWriter& out)
+{
+    out.u8(ptg::kArray + ptg::kClassArray - ptg::kClassReference);
+    for (int i = 0; i < 7; ++i)
+        out.u8(0);
+    TokenWriter& values = out.extra();
+    values.u8(std::uint8_t(array.columns - 1));
+    values.u16(std::uint16_t(array.rows - 1));
+    for (const CellValue& v : array.cells) {
+        switch (v.kind) {
+        case CellValue::Kind::Number:
+            values.u8(0x01);
+            values.f64(v.number);
+            continue;
+        case CellValue::Kind::Text:
+            values.u8(0x02);
+            values.string(v.text);
+            continue;
+        case CellValue::Kind::Boolean:
+        case CellValue::Kind::Error:
+            values.u8(v.kind == CellValue::Kind::Boolean ? 0x04 : 0x10);
+            values.u8(v.kind == CellValue::Kind::Boolean ? std::uint8_t(v.boolean) : v.error);
+            for (int i = 0; i < 7; ++i)
+                values.u8(0);
+            continue;
+        case CellValue::Kind::Empty:
+            break;
+        }
+        values.u8(0x00);
+        for (int i = 0; i < 8; ++i)
+            values.u8(0);
+    }
+}
+
 // IF as Excel writes it: jumps let a reader skip the branch not taken. tAttrIf skips the
 // true branch and its jump; each tAttrGoto jumps to the last byte of the function token.
 void emitIf(const Node& node, TokenWriter& out, const AddInNames* addIns)
@@ -190,7 +230,7 @@ bool usesVolatile(const Node& node)
 
 } // namespace
 
-std::vector<std::uint8_t> EmitTokens(const FormulaNode& root, const AddInNames* addIns)
+std::vector<std::uint8_t> EmitTokens(const FormulaNode& root, const AddInNames* addIns, std::vector<std::uint8_t>* extra)
 {
     TokenWriter out;
     // Excel marks formulas with volatile functions so that they are recalculated on every change.
@@ -200,6 +240,10 @@ std::vector<std::uint8_t> EmitTokens(const FormulaNode& root, const AddInNames* 
         out.u16(0);
     }
     emit(root, 'V', out, addIns);
+    if (extra)
+        *extra = out.extra().bytes();
+    else if (!out.extra().bytes().empty())
+        throw FormulaError(QStringLiteral("array constants are not taken here"));
     return out.bytes();
 }
 
