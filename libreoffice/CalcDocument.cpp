@@ -642,7 +642,8 @@ bool readsAsFormula(const Reference<css::table::XCell>& cell, const QString& for
 {
     const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
     try {
-        workbook::CompileTypedFormulaR1C1(formula, int(at.Row), int(at.Column));
+        std::vector<std::uint8_t> arrayValues;
+        workbook::CompileTypedFormulaR1C1(formula, int(at.Row), int(at.Column), nullptr, &arrayValues);
     } catch (const workbook::FormulaError& error) {
         return error.kind() != workbook::FormulaError::Kind::Syntax;
     }

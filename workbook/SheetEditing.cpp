@@ -1,5 +1,7 @@
 #include "SheetEditing.h"
 
+#include "AddInNames.h"
+
 #include "generate/SpreadsheetApp.h"
 #include "workbook/formula/FormulaCompiler.h"
 #include "workbook/formula/FormulaTokens.h"
@@ -151,10 +153,12 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
     }
 
     std::vector<std::uint8_t> tokens;
+    std::vector<std::uint8_t> extra;
     if (input.kind == TypedInput::Kind::Formula) {
         // As the application does: a text that cannot be read as a formula stays text.
         try {
-            tokens = CompileTypedFormulaR1C1(input.text, row, column);
+            const AddInNames addIns = [&book](const QString& name) { return AddInName(book, name); };
+            tokens = CompileTypedFormulaR1C1(input.text, row, column, &addIns, &extra);
             if (input.formatCode.isEmpty())
                 input.formatCode = resultFormat(tokens, row, column);
         } catch (const FormulaError&) {
@@ -204,6 +208,7 @@ void TypeIntoCell(Workbook& book, Sheet& sheet, int row, int column, const QStri
         Formula& f = formulaSlot(sheet, cell);
         f.tokenSize = std::uint16_t(tokens.size());
         f.tokens = std::move(tokens);
+        f.tokens.insert(f.tokens.end(), extra.begin(), extra.end());
         f.value = CellValue::Number(0); // computed by the recalculation before saving
         cell.type = Cell::Type::Formula;
         break;

@@ -1,5 +1,7 @@
 #include "WorkbookNaming.h"
 
+#include "AddInNames.h"
+
 #include <QRegularExpression>
 
 namespace quorvel::workbook {
@@ -109,6 +111,11 @@ QString WorkbookNaming::definedName(int nameIndex) const
     const DefinedName& name = mBook.names[std::size_t(nameIndex - 1)];
     // Built-in names are the writers' own business, not a formula's.
     return name.builtIn ? QString() : DefinedNameText(name);
+}
+
+QString WorkbookNaming::addInName(int externIndex, int nameIndex) const
+{
+    return AddInNameAt(mBook, externIndex, nameIndex);
 }
 
 } // namespace quorvel::workbook

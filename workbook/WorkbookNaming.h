@@ -30,6 +30,7 @@ public:
     explicit WorkbookNaming(const Workbook& book) : mBook(book) {}
     QString sheetPrefix(int externIndex) const override;
     QString definedName(int nameIndex) const override;
+    QString addInName(int externIndex, int nameIndex) const override;
 
 private:
     const Workbook& mBook;

@@ -1,5 +1,6 @@
 #include "WorkbookRecalculation.h"
 
+#include "AddInNames.h"
 #include "workbook/WorkbookNaming.h"
 #include "workbook/formula/FormulaEvaluator.h"
 #include "workbook/formula/Recalculation.h"
@@ -27,8 +28,11 @@ public:
             FormulaCell fc;
             fc.row = Sheet::rowOf(key);
             fc.column = Sheet::columnOf(key);
-            if (!resolveShared(f, fc.rgce))
-                fc.rgce.assign(f.tokens.begin(), f.tokens.begin() + std::min<std::size_t>(f.tokenSize, f.tokens.size()));
+            if (!resolveShared(f, fc.rgce)) {
+                const auto end = f.tokens.begin() + std::ptrdiff_t(std::min<std::size_t>(f.tokenSize, f.tokens.size()));
+                fc.rgce.assign(f.tokens.begin(), end);
+                fc.extra.assign(end, f.tokens.end());
+            }
             cells.push_back(std::move(fc));
         }
         return cells;
@@ -96,6 +100,11 @@ public:
         if (nameIndex < 1 || std::size_t(nameIndex) > mBook.names.size())
             return std::nullopt;
         return DefinedNameTokens(mBook.names[std::size_t(nameIndex - 1)]);
+    }
+
+    QString addInName(int externIndex, int nameIndex) const override
+    {
+        return AddInNameAt(mBook, externIndex, nameIndex);
     }
 
 private:

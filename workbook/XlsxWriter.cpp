@@ -304,7 +304,8 @@ private:
         QString text;
         if (formula) {
             const std::size_t size = std::min<std::size_t>(formula->tokenSize, formula->tokens.size());
-            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column, FormulaNotation::A1, &mNaming);
+            text = DecompileFormula(std::span(formula->tokens.data(), size), row, column, FormulaNotation::A1, &mNaming,
+                                    std::span(formula->tokens).subspan(size));
         }
         const CellValue value = sheet.value(mBook, row, column);
         if (text.isEmpty() || text.contains(QLatin1Char('?'))) {

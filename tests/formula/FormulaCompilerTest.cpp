@@ -232,10 +232,45 @@ TEST(FormulaCompiler, TellsUnknownNamesFromTextsThatAreNoFormula)
         ADD_FAILURE() << "accepted =" << formula;
         return FormulaError::Kind::Syntax;
     };
-    for (const char* unknown : {"FOO(1)", "A1", "Total", "R0C1", "R1C257", "RC[-5]", "NOSUCH(1,2)+1", "IFERROR(X(),1)"})
+    for (const char* unknown : {"FOO(1)", "A1", "Total", "R0C1", "R1C257", "RC[-5]", "NOSUCH(1,2)+1", "IFERROR(X(),1)",
+                               "IFERROR(1,2)"})
         EXPECT_EQ(kindOf(unknown), FormulaError::Kind::UnknownName) << unknown;
     for (const char* malformed : {"(", "SUM(", "FOO(", "FOO(1", "A1+", "ROUND(1)", "Total Total", "\"abc", "#FOO!"})
         EXPECT_EQ(kindOf(malformed), FormulaError::Kind::Syntax) << malformed;
+}
+
+// As later Excel versions store them: function 255 called with the add-in name as first argument.
+TEST(FormulaCompiler, StoresNewerFunctionsAsCallsOfAddInNames)
+{
+    const quorvel::workbook::AddInNames addIns = [](const QString& name) {
+        EXPECT_EQ(name, QLatin1String("_xlfn.IFERROR"));
+        return std::pair<std::uint16_t, std::uint16_t>{3, 2};
+    };
+    const auto tokens = quorvel::workbook::CompileTypedFormulaR1C1(QStringLiteral("IFERROR(1/0,\"none\")"), 4, 3, &addIns);
+    EXPECT_EQ(hex(tokens), QLatin1String("39030002000000" "1e0100" "1e0000" "06" "1704006e6f6e65" "4203ff00"));
+    struct OneAddIn final : FormulaNaming {
+        QString sheetPrefix(int) const override { return {}; }
+        QString definedName(int) const override { return {}; }
+        QString addInName(int externIndex, int nameIndex) const override
+        {
+            return externIndex == 3 && nameIndex == 2 ? QStringLiteral("_xlfn.IFERROR") : QString();
+        }
+    } naming;
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3, FormulaNotation::A1, &naming), QLatin1String("IFERROR(1/0,\"none\")"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3), QLatin1String("?(1/0,\"none\")"));
+}
+
+// The array's values follow the tokens: columns - 1, rows - 1, then each value with its type byte.
+TEST(FormulaCompiler, StoresArrayConstantsAfterTheTokens)
+{
+    std::vector<std::uint8_t> extra;
+    const auto tokens = quorvel::workbook::CompileTypedFormulaR1C1(QStringLiteral("{1,\"a\";TRUE,#N/A}"), 4, 3, nullptr, &extra);
+    EXPECT_EQ(hex(tokens), QLatin1String("6000000000000000"));
+    EXPECT_EQ(hex(extra), QLatin1String("010100" "01000000000000f03f" "0201000061" "040100000000000000" "102a00000000000000"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3, FormulaNotation::A1, nullptr, extra), QLatin1String("{1,\"a\";TRUE,#N/A}"));
+    EXPECT_EQ(DecompileFormula(tokens, 4, 3), QLatin1String("?"));
+    for (const char* ragged : {"{1,2;3}", "{1,A1}", "{1;", "{}"})
+        EXPECT_THROW(quorvel::workbook::CompileTypedFormulaR1C1(QString::fromUtf8(ragged), 4, 3, nullptr, &extra), FormulaError) << ragged;
 }
 
 TEST(FormulaCompiler, RefusesDeepNestingInsteadOfOverflowingTheStack)

@@ -8,12 +8,6 @@
 
 namespace quorvel::test {
 
-namespace {
-
-const char* const kNewerFunction = "newer than the .xls format: LibreOffice computes it, this engine gives #NAME?";
-
-} // namespace
-
 const std::vector<FunctionConformance>& FunctionConformanceTable()
 {
     static const std::vector<FunctionConformance> table{
@@ -41,6 +35,16 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=DATEDIF(DATE(2000,3,15),DATE(2026,12,25),\"MD\")", "number", 10, ""},
         {"=DATEDIF(DATE(2000,3,15),DATE(2026,12,25),\"YD\")", "number", 285, ""},
         {"=INT(NOW())=TODAY()", "boolean", 1, ""},
+        {"=EDATE(DATE(2026,1,31),1)", "number", 46081, ""},
+        {"=EDATE(46381,-1)", "number", 46351, ""},
+        {"=EOMONTH(46381,0)", "number", 46387, ""},
+        {"=EOMONTH(46381,-10)", "number", 46081, ""},
+        {"=NETWORKDAYS(DATE(2026,12,1),DATE(2026,12,31))", "number", 23, ""},
+        {"=NETWORKDAYS(DATE(2026,12,1),DATE(2026,12,31),46381)", "number", 22, ""},
+        {"=NETWORKDAYS(DATE(2026,12,31),DATE(2026,12,1))", "number", -23, ""},
+        {"=WEEKNUM(DATE(2026,1,4))", "number", 2, ""},
+        {"=WEEKNUM(DATE(2026,1,4),2)", "number", 1, ""},
+        {"=WEEKNUM(46381)", "number", 52, ""},
         {"=DATE(-1,1,1)", "error", 0x24, "", "LibreOffice gives #VALUE! for a year below 0; Excel gives #NUM!"},
         // text
         {"=TEXT(1234.5,\"#,##0.00\")", "text", 0, "1,234.50"},
@@ -91,6 +95,15 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=INDEX(R1C27:R3C27,3)", "number", 30, ""},
         {"=SUM(INDEX(R1C27:R3C28,0,1))", "number", 60, ""},
         {"=CHOOSE(2,\"a\",\"b\",\"c\")", "text", 0, "b"},
+        {"=VLOOKUP(2,{1,\"a\";2,\"b\"},2,FALSE)", "text", 0, "b"},
+        {"=VLOOKUP(5,{1,\"a\";2,\"b\"},2,FALSE)", "error", 0x2A, ""},
+        {"=HLOOKUP(2,{1,2;10,20},2,FALSE)", "number", 20, ""},
+        {"=HLOOKUP(\"y\",{\"x\",\"y\";10,20},2,FALSE)", "number", 20, "",
+         "LibreOffice gives #N/A for a text looked up in the first row of an array constant"},
+        {"=MATCH(3,{1,3,5},0)", "number", 2, ""},
+        {"=INDEX({1,2;3,4},2,1)", "number", 3, ""},
+        {"=SUM({1,2;3,-4.5})", "number", 1.5, ""},
+        {"=INDEX({TRUE,\"x\"},1,1)", "boolean", 1, "", "LibreOffice keeps TRUE in an array constant as the number 1"},
         // sums
         {"=SUM(R1C27:R3C27)", "number", 60, ""},
         {"=SUMIF(R1C27:R3C27,\">15\")", "number", 50, ""},
@@ -120,8 +133,10 @@ const std::vector<FunctionConformance>& FunctionConformanceTable()
         {"=ISERR(NA())", "boolean", 0, ""},
         {"=ISNA(NA())", "boolean", 1, ""},
         {"=NA()", "error", 0x2A, ""},
+        {"=IFERROR(1/0,\"none\")", "text", 0, "none"},
+        {"=IFERROR(R1C27*2,\"none\")", "number", 20, ""},
+        {"=IFERROR(VLOOKUP(5,R1C27:R3C28,2,FALSE),\"-\")", "text", 0, "-"},
         // not computed here
-        {"=IFERROR(1/0,\"none\")", "error", 0x1D, "", kNewerFunction},
         {"=BAHTTEXT(1)", "error", 0x1D, "", "LibreOffice computes BAHTTEXT; this engine gives #NAME?"},
     };
     return table;

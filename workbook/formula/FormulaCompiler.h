@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FormulaError.h"
+#include "TokenEmitter.h"
 
 #include <QString>
 
@@ -20,7 +21,11 @@ std::vector<std::uint8_t> CompileFormulaR1C1(const QString& formula, int row, in
 
 // The same for a formula typed into a cell, taken as the application takes it: each name that
 // exists nowhere becomes the #NAME? error in its place. Throws FormulaError only for a text that
-// cannot be read as a formula at all.
-std::vector<std::uint8_t> CompileTypedFormulaR1C1(const QString& formula, int row, int column);
+// cannot be read as a formula at all. Functions newer than the format are stored through addIns;
+// without it they are unknown names.
+// The values of array constants ({1,"a";2,"b"}), stored after the tokens, go to extra.
+std::vector<std::uint8_t> CompileTypedFormulaR1C1(const QString& formula, int row, int column,
+                                                  const AddInNames* addIns = nullptr,
+                                                  std::vector<std::uint8_t>* extra = nullptr);
 
 } // namespace quorvel::workbook

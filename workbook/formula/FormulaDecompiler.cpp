@@ -62,12 +62,42 @@ QString binaryOperator(std::uint8_t base)
 
 } // namespace
 
+// The name a ptgNameX stands for: a function of the table by its own name, another as stored.
+QString addInText(const DecodedToken& t, const FormulaNaming* naming)
+{
+    const QString stored = naming ? naming->addInName(t.data, t.externName) : QString();
+    if (stored.isEmpty())
+        return QStringLiteral("?");
+    const FunctionInfo* info = FunctionByAddInName(stored);
+    return info ? QString::fromLatin1(info->name) : stored;
+}
+
+// An array constant as typed: values parted by "," and rows by ";".
+QString arrayText(const ArrayValues& array)
+{
+    QStringList rows;
+    for (int r = 0; r < array.rows; ++r) {
+        QStringList values;
+        for (int c = 0; c < array.columns; ++c) {
+            const CellValue& v = array.cells[std::size_t(r * array.columns + c)];
+            if (v.kind == CellValue::Kind::Text)
+                values << QLatin1Char('"') + QString(v.text).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+            else if (v.kind == CellValue::Kind::Number)
+                values << QString::number(v.number, 'g', 15);
+            else
+                values << ToText(v);
+        }
+        rows << values.join(QLatin1Char(','));
+    }
+    return QLatin1Char('{') + rows.join(QLatin1Char(';')) + QLatin1Char('}');
+}
+
 QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column, FormulaNotation notation,
-                         const FormulaNaming* naming)
+                         const FormulaNaming* naming, std::span<const std::uint8_t> extra)
 {
     // What the naming cannot name stays unknown.
     const auto orUnknown = [](const QString& text) { return text.isEmpty() ? QStringLiteral("?") : text; };
-    const auto tokens = DecodeTokens(rgce, row, column);
+    const auto tokens = DecodeTokens(rgce, row, column, extra);
     if (!tokens)
         return QString();
     std::vector<QString> stack;
@@ -157,6 +187,12 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
         case ptg::kMemArea: case ptg::kMemErr: case ptg::kMemNoMem: case ptg::kMemFunc:
         case ptg::kMemAreaN: case ptg::kMemNoMemN:
             break;
+        case ptg::kArray:
+            stack.push_back(t.array ? arrayText(*t.array) : QStringLiteral("?"));
+            break;
+        case ptg::kNameX:
+            stack.push_back(addInText(t, naming));
+            break;
         case ptg::kFunc:
         case ptg::kFuncVar: {
             if (int(stack.size()) < t.argCount)
@@ -165,6 +201,11 @@ QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column
             for (int i = 0; i < t.argCount; ++i) {
                 args.prepend(stack.back());
                 stack.pop_back();
+            }
+            if (t.function == kAddInFunctionIndex && !args.isEmpty()) {
+                const QString name = args.takeFirst();
+                stack.push_back(name + QLatin1Char('(') + args.join(QLatin1Char(',')) + QLatin1Char(')'));
+                break;
             }
             const FunctionInfo* info = FunctionByIndex(t.function);
             const QString name = info ? QString::fromLatin1(info->name) : QStringLiteral("FUNCTION%1").arg(t.function);

@@ -18,12 +18,16 @@ public:
     virtual QString sheetPrefix(int externIndex) const = 0;
     // The defined name with the 1-based index, as ptgName counts; empty when there is none.
     virtual QString definedName(int nameIndex) const = 0;
+    // The add-in name (ptgNameX: functions newer than the format) with the EXTERNSHEET index and
+    // the 1-based EXTERNNAME index; empty when there is none.
+    virtual QString addInName(int externIndex, int nameIndex) const = 0;
 };
 
-// The formula text (without "=") of BIFF8 tokens held by the cell at row, column. Names and
-// references to other sheets need naming. Tokens it cannot show become "?"; a malformed token
-// array gives an empty text.
+// The formula text (without "=") of BIFF8 tokens held by the cell at row, column. Names, add-in
+// functions and references to other sheets need naming; extra is the data stored after the tokens
+// (array constants). Tokens it cannot show become "?"; a malformed token array gives an empty text.
 QString DecompileFormula(std::span<const std::uint8_t> rgce, int row, int column,
-                         FormulaNotation notation = FormulaNotation::A1, const FormulaNaming* naming = nullptr);
+                         FormulaNotation notation = FormulaNotation::A1, const FormulaNaming* naming = nullptr,
+                         std::span<const std::uint8_t> extra = {});
 
 } // namespace quorvel::workbook

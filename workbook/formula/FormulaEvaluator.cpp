@@ -2,6 +2,7 @@
 
 #include "FormulaFunctions.h"
 #include "FormulaTokens.h"
+#include "FunctionTable.h"
 #include "TokenDecoder.h"
 
 #include <cmath>
@@ -280,6 +281,15 @@ private:
         }
         case ptg::kName:
             return name(t.data);
+        case ptg::kArray: {
+            if (!t.array)
+                return false;
+            Operand array;
+            array.kind = Operand::Kind::Array;
+            array.array = t.array;
+            push(std::move(array));
+            return true;
+        }
         case ptg::kRefErr:
         case ptg::kAreaErr:
         case ptg::kRefErr3d:
@@ -296,13 +306,47 @@ private:
         case ptg::kMemAreaN: case ptg::kMemNoMemN:
             // Wrappers around a reference subexpression whose tokens follow.
             return true;
+        case ptg::kNameX:
+            return addInName(t);
         case ptg::kFunc:
         case ptg::kFuncVar:
+            if (t.function == kAddInFunctionIndex)
+                return addInCall(t.argCount);
             return call(t.function, t.argCount);
         default:
             // Shared and array formula pointers, arrays, names, other sheets.
             return false;
         }
+    }
+
+    // An add-in name stands in the stack as #NAME?, so that it gives that wherever it is not called.
+    bool addInName(const DecodedToken& t)
+    {
+        if (!mContext.book)
+            return false;
+        mAddIns.push_back(FunctionByAddInName(mContext.book->addInName(t.data, t.externName)));
+        pushValue(CellValue::Error(error_code::kName));
+        return true;
+    }
+
+    // A call of an add-in name: the name is the first argument; one we do not know gives #NAME?.
+    bool addInCall(int argCount)
+    {
+        if (argCount < 1 || int(mStack.size()) < argCount || mAddIns.empty())
+            return false;
+        const FunctionInfo* function = mAddIns.back();
+        mAddIns.pop_back();
+        std::vector<Operand> args(mStack.end() - argCount + 1, mStack.end());
+        mStack.resize(mStack.size() - std::size_t(argCount));
+        if (!function) {
+            pushValue(CellValue::Error(error_code::kName));
+            return true;
+        }
+        std::optional<Operand> result = CallFunction(*function, args, mContext);
+        if (!result || mContext.readsLeft < 0)
+            return false;
+        push(std::move(*result));
+        return true;
     }
 
     // A defined name stands for its own formula, run in place; names within names up to a depth.
@@ -331,15 +375,17 @@ private:
 
     const EvaluationContext& mContext;
     std::vector<Operand> mStack;
+    std::vector<const FunctionInfo*> mAddIns; // add-in names awaiting their call
     int mNameDepth = 0;
 };
 
 } // namespace
 
 std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column, const CellSource& cells,
-                                         const WorkbookCells* book, const VolatileInputs* volatiles)
+                                         const WorkbookCells* book, const VolatileInputs* volatiles,
+                                         std::span<const std::uint8_t> extra)
 {
-    const auto tokens = DecodeTokens(rgce, row, column);
+    const auto tokens = DecodeTokens(rgce, row, column, extra);
     if (!tokens || tokens->empty())
         return std::nullopt;
     EvaluationContext context{cells, row, column};

@@ -28,10 +28,12 @@ QString ErrorText(std::uint8_t code);
 // tokens can be passed as they stand. Other sheets and defined names are reached through book,
 // the volatile functions take their values from volatiles. Empty result: the formula uses
 // something this evaluator cannot compute (without book: names and other sheets; without
-// volatiles: the volatile functions; arrays, other workbooks, malformed tokens); keep the value
-// the file holds then. A function this evaluator does not compute gives #NAME?, never a number.
+// volatiles: the volatile functions; array constants without their data in extra, the bytes
+// stored after the tokens; other workbooks, malformed tokens); keep the value the file holds
+// then. A function this evaluator does not compute gives #NAME?, never a number.
 std::optional<CellValue> EvaluateFormula(std::span<const std::uint8_t> rgce, int row, int column,
                                          const CellSource& cells, const WorkbookCells* book = nullptr,
-                                         const VolatileInputs* volatiles = nullptr);
+                                         const VolatileInputs* volatiles = nullptr,
+                                         std::span<const std::uint8_t> extra = {});
 
 } // namespace quorvel::workbook

@@ -100,12 +100,19 @@ std::optional<Operand> CallFunction(int index, std::span<const Operand> args, co
 {
     // A stored call may claim any argument count; only counts the function takes are computed.
     const FunctionInfo* info = FunctionByIndex(index);
-    if (!info || int(args.size()) < info->minArgs || int(args.size()) > info->maxArgs)
+    if (!info)
+        return std::nullopt;
+    return CallFunction(*info, args, context);
+}
+
+std::optional<Operand> CallFunction(const FunctionInfo& info, std::span<const Operand> args, const EvaluationContext& context)
+{
+    if (int(args.size()) < info.minArgs || int(args.size()) > info.maxArgs)
         return std::nullopt;
     // A function this engine does not compute says so rather than giving a number.
-    if (!info->evaluate)
+    if (!info.evaluate)
         return Operand::Of(CellValue::Error(error_code::kName));
-    return info->evaluate(args, context);
+    return info.evaluate(args, context);
 }
 
 } // namespace quorvel::workbook

@@ -11,6 +11,8 @@
 
 namespace quorvel::workbook {
 
+struct FunctionInfo;
+
 // The values of an array constant ({1,"a";2,"b"}), row by row.
 struct ArrayValues {
     int rows = 0;
@@ -82,5 +84,7 @@ QString NumberToText(double value);
 // does not compute; empty for an unknown index, an argument count it does not take, or a volatile
 // function without its inputs.
 std::optional<Operand> CallFunction(int index, std::span<const Operand> args, const EvaluationContext& context);
+// The same for a function of the table.
+std::optional<Operand> CallFunction(const FunctionInfo& info, std::span<const Operand> args, const EvaluationContext& context);
 
 } // namespace quorvel::workbook

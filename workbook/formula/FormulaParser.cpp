@@ -256,6 +256,8 @@ private:
         }
         if (c == QLatin1Char('"'))
             return parseString();
+        if (c == QLatin1Char('{'))
+            return parseArray();
         if (c.isDigit() || (c == QLatin1Char('.') && peek(1).isDigit()))
             return parseNumber();
         if (c == QLatin1Char('#'))
@@ -321,6 +323,58 @@ private:
         NodePtr node = makeNode(Node::Kind::Number);
         node->number = value;
         return node;
+    }
+
+    // An array constant: rows parted by ";", values by ","; each a number, a text, TRUE, FALSE or an error.
+    NodePtr parseArray()
+    {
+        ++mPos; // "{"
+        auto values = std::make_shared<ArrayValues>();
+        for (;;) {
+            int inRow = 0;
+            do {
+                values->cells.push_back(parseArrayValue());
+                ++inRow;
+            } while (take(QLatin1Char(',')));
+            if (values->rows == 0)
+                values->columns = inRow;
+            else if (inRow != values->columns)
+                fail(QStringLiteral("the rows of an array constant differ in length"));
+            ++values->rows;
+            if (take(QLatin1Char(';')))
+                continue;
+            if (take(QLatin1Char('}')))
+                break;
+            fail(QStringLiteral("a \"}\" is missing"));
+        }
+        if (values->columns > kMaxColumns || values->rows > kMaxRows)
+            fail(QStringLiteral("the array constant is larger than a sheet"));
+        NodePtr node = makeNode(Node::Kind::Array);
+        node->array = std::move(values);
+        return node;
+    }
+
+    CellValue parseArrayValue()
+    {
+        skipSpaces();
+        if (peek() == QLatin1Char('"'))
+            return CellValue::Text(parseString()->text);
+        if (peek() == QLatin1Char('#'))
+            return CellValue::Error(parseErrorLiteral()->code);
+        for (const bool truth : {true, false}) {
+            const QLatin1String word(truth ? "TRUE" : "FALSE");
+            if (mText.mid(mPos, word.size()).compare(word, Qt::CaseInsensitive) == 0 && !peek(word.size()).isLetterOrNumber()) {
+                mPos += word.size();
+                return CellValue::Boolean(truth);
+            }
+        }
+        const bool negative = peek() == QLatin1Char('-');
+        if (negative || peek() == QLatin1Char('+'))
+            ++mPos;
+        if (!peek().isDigit() && !(peek() == QLatin1Char('.') && peek(1).isDigit()))
+            fail(QStringLiteral("an array constant holds only numbers, texts, TRUE, FALSE and errors"));
+        const double number = parseNumber()->number;
+        return CellValue::Number(negative ? -number : number);
     }
 
     NodePtr parseErrorLiteral()

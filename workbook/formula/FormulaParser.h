@@ -13,7 +13,7 @@ namespace quorvel::workbook {
 
 // A formula read into a tree: operators, operands and function calls.
 struct FormulaNode {
-    enum class Kind { Number, String, Boolean, Error, Missing, Ref, Area, Unary, Binary, Percent, Paren, Function };
+    enum class Kind { Number, String, Boolean, Error, Missing, Ref, Area, Unary, Binary, Percent, Paren, Function, Array };
     Kind kind = Kind::Number;
     double number = 0;
     QString text;
@@ -22,6 +22,7 @@ struct FormulaNode {
     int row1 = 0, column1 = 0, row2 = 0, column2 = 0;
     bool rowRel1 = false, columnRel1 = false, rowRel2 = false, columnRel2 = false;
     const FunctionInfo* function = nullptr;
+    std::shared_ptr<const ArrayValues> array; // Array: {1,"a";2,"b"}
     std::vector<std::unique_ptr<FormulaNode>> children;
 };
 

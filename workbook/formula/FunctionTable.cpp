@@ -277,6 +277,13 @@ const FunctionInfo kFunctions[] = {
     {"ROUNDBAHTUP", 377, 1, 1, 'V', "V", nullptr},
     {"THAIYEAR", 378, 1, 1, 'V', "V", nullptr},
     {"RTD", 379, 2, 5, 'V', "V", nullptr},
+    // Newer than the format; later Excel versions keep IFERROR under the "_xlfn." prefix and the
+    // former Analysis ToolPak functions under their own names.
+    {"IFERROR", kAddInFunctionIndex, 2, 2, 'V', "VV", IfError, false, "_xlfn.IFERROR"},
+    {"EDATE", kAddInFunctionIndex, 2, 2, 'V', "VV", EDate, false, "EDATE"},
+    {"EOMONTH", kAddInFunctionIndex, 2, 2, 'V', "VV", EOMonth, false, "EOMONTH"},
+    {"NETWORKDAYS", kAddInFunctionIndex, 2, 3, 'V', "VVR", NetworkDays, false, "NETWORKDAYS"},
+    {"WEEKNUM", kAddInFunctionIndex, 1, 2, 'V', "VV", WeekNum, false, "WEEKNUM"},
 };
 
 } // namespace
@@ -305,10 +312,23 @@ const FunctionInfo* FunctionByIndex(int index)
     static const QHash<int, const FunctionInfo*> byIndex = [] {
         QHash<int, const FunctionInfo*> table;
         for (const FunctionInfo& info : kFunctions)
-            table.insert(info.index, &info);
+            if (!info.addInName)
+                table.insert(info.index, &info);
         return table;
     }();
     return byIndex.value(index, nullptr);
+}
+
+const FunctionInfo* FunctionByAddInName(QStringView name)
+{
+    static const QHash<QString, const FunctionInfo*> byAddInName = [] {
+        QHash<QString, const FunctionInfo*> table;
+        for (const FunctionInfo& info : kFunctions)
+            if (info.addInName)
+                table.insert(QString::fromLatin1(info.addInName).toUpper(), &info);
+        return table;
+    }();
+    return byAddInName.value(name.toString().toUpper(), nullptr);
 }
 
 } // namespace quorvel::workbook

@@ -21,15 +21,22 @@ struct FunctionInfo {
     const char* argClasses; // class per argument; the last one repeats
     Evaluator evaluate;     // nullptr: not computed here
     bool isVolatile = false; // recalculated on every change (RAND, NOW ...)
+    // Functions newer than the format: the add-in name a call is stored under (ptgNameX).
+    const char* addInName = nullptr;
 
     // Stored with ptgFunc (no argument count) rather than ptgFuncVar.
     bool fixedArgs() const { return minArgs == maxArgs; }
     char argClass(int argument) const;
 };
 
+// The function number of calls of add-in names: the name is the call's first argument.
+inline constexpr int kAddInFunctionIndex = 255;
+
 // Case-insensitive look-up by name; nullptr when unknown.
 const FunctionInfo* FindFunction(QStringView name);
 // Look-up by BIFF index; nullptr when unknown.
 const FunctionInfo* FunctionByIndex(int index);
+// Look-up of a function newer than the format by its add-in name; nullptr when unknown.
+const FunctionInfo* FunctionByAddInName(QStringView name);
 
 } // namespace quorvel::workbook

@@ -149,7 +149,7 @@ void RecalculateSheet(FormulaSheet& sheet, const WorkbookCells* book, const Vola
             if (cycle)
                 result = CellValue::Error(error_code::kValue);
             else
-                result = EvaluateFormula(cell.rgce, cell.row, cell.column, values, book, volatiles);
+                result = EvaluateFormula(cell.rgce, cell.row, cell.column, values, book, volatiles, cell.extra);
             if (!result)
                 continue; // not computable here: the stored result stays
             values.set(cell.row, cell.column, *result);

@@ -15,6 +15,7 @@ public:
         int row = 0;
         int column = 0;
         std::vector<std::uint8_t> rgce; // shared formulas already resolved to their tokens
+        std::vector<std::uint8_t> extra; // the data after the tokens: array constants
     };
     // Every formula cell of the sheet.
     virtual std::vector<FormulaCell> formulaCells() const = 0;

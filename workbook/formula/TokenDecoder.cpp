@@ -76,12 +76,49 @@ void readArea(TokenReader& in, bool offsets, int row, int column, DecodedToken& 
     t.columnRel2 = pc2.relative;
 }
 
+// The values of the next array constant: columns - 1, rows - 1, then each value after its type byte.
+std::shared_ptr<const ArrayValues> readArray(TokenReader& in)
+{
+    auto array = std::make_shared<ArrayValues>();
+    array->columns = in.u8() + 1;
+    array->rows = in.u16() + 1;
+    const long long count = (long long)array->rows * array->columns;
+    for (long long i = 0; i < count && !in.failed(); ++i) {
+        switch (in.u8()) {
+        case 0x01:
+            array->cells.push_back(CellValue::Number(in.f64()));
+            break;
+        case 0x02:
+            array->cells.push_back(CellValue::Text(in.longString()));
+            break;
+        case 0x04:
+            array->cells.push_back(CellValue::Boolean(in.u8() != 0));
+            in.skip(7);
+            break;
+        case 0x10:
+            array->cells.push_back(CellValue::Error(in.u8()));
+            in.skip(7);
+            break;
+        case 0x00:
+            array->cells.emplace_back();
+            in.skip(8);
+            break;
+        default:
+            in.skip(std::size_t(-1)); // the arrays after this one cannot be found either
+            return nullptr;
+        }
+    }
+    return in.failed() ? nullptr : array;
+}
+
 } // namespace
 
-std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8_t> rgce, int row, int column)
+std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8_t> rgce, int row, int column,
+                                                      std::span<const std::uint8_t> extra)
 {
     std::vector<DecodedToken> tokens;
     TokenReader in(rgce);
+    TokenReader arrays(extra);
     while (!in.atEnd()) {
         DecodedToken t;
         t.id = in.u8();
@@ -120,6 +157,8 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
             break;
         case ptg::kArray:
             in.skip(7);
+            if (!arrays.failed())
+                t.array = readArray(arrays);
             break;
         case ptg::kFunc: {
             t.function = in.u16();
@@ -163,7 +202,9 @@ std::optional<std::vector<DecodedToken>> DecodeTokens(std::span<const std::uint8
             in.skip(8);
             break;
         case ptg::kNameX:
-            in.skip(6);
+            t.data = in.u16();
+            t.externName = in.u16();
+            in.u16();
             break;
         case ptg::kRef3d:
             t.data = in.u16(); // EXTERNSHEET index

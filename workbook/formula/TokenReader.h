@@ -43,9 +43,10 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         return v;
     }
-    QString shortString()
+    QString shortString() { return string(u8()); }
+    QString longString() { return string(u16()); }
+    QString string(int count)
     {
-        const int count = u8();
         const bool wide = (u8() & 0x01) != 0;
         QString text;
         text.reserve(count);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace quorvel::workbook {
@@ -28,10 +29,15 @@ public:
     // A string of at most 255 characters: count, flag (0 Latin-1, 1 UTF-16), characters.
     void shortString(const QString& text)
     {
+        u8(std::uint8_t(text.size()));
+        characters(text);
+    }
+    // Flag (0 Latin-1, 1 UTF-16) and characters.
+    void characters(const QString& text)
+    {
         bool latin1 = true;
         for (QChar c : text)
             latin1 = latin1 && c.unicode() < 0x100;
-        u8(std::uint8_t(text.size()));
         u8(latin1 ? 0 : 1);
         for (QChar c : text) {
             if (latin1)
@@ -40,11 +46,30 @@ public:
                 u16(c.unicode());
         }
     }
-    void append(const TokenWriter& other) { mBytes.insert(mBytes.end(), other.mBytes.begin(), other.mBytes.end()); }
+    // A string of at most 32,767 characters: u16 count, flag, characters.
+    void string(const QString& text)
+    {
+        u16(std::uint16_t(text.size()));
+        characters(text);
+    }
+    // The data that follows the tokens (the values of array constants), in token order.
+    TokenWriter& extra()
+    {
+        if (!mExtra)
+            mExtra = std::make_unique<TokenWriter>();
+        return *mExtra;
+    }
+    void append(const TokenWriter& other)
+    {
+        mBytes.insert(mBytes.end(), other.mBytes.begin(), other.mBytes.end());
+        if (other.mExtra)
+            extra().append(*other.mExtra);
+    }
     const std::vector<std::uint8_t>& bytes() const { return mBytes; }
 
 private:
     std::vector<std::uint8_t> mBytes;
+    std::unique_ptr<TokenWriter> mExtra;
 };
 
 } // namespace quorvel::workbook

@@ -2,6 +2,8 @@
 
 #include "workbook/CellValue.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +23,13 @@ public:
     virtual std::optional<std::pair<int, int>> sheetsOf(int externIndex) const = 0;
     // The tokens of the defined name with the 1-based index, as ptgName counts; nullopt when none.
     virtual std::optional<std::vector<std::uint8_t>> nameTokens(int nameIndex) const = 0;
+    // The add-in name (ptgNameX) with the EXTERNSHEET index and 1-based EXTERNNAME index; empty when none.
+    virtual QString addInName(int externIndex, int nameIndex) const
+    {
+        (void)externIndex;
+        (void)nameIndex;
+        return QString();
+    }
 };
 
 // The inputs of the volatile functions for one recalculation.

@@ -5,6 +5,7 @@
 #include "workbook/numfmt/DateSerial.h"
 #include "workbook/numfmt/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvel::workbook::functions {
@@ -219,6 +220,96 @@ Result DateDif(Args args, const EvaluationContext& context)
     if (unit == QLatin1String("YD"))
         return number(double(start.addYears(months / 12).daysTo(end)));
     return error(error_code::kNum);
+}
+
+namespace {
+
+// The serial day a whole number of months after a date's month: its day there, or the month's last.
+Result monthsLater(Args args, const EvaluationContext& context, bool monthEnd)
+{
+    const auto start = dayArg(args, 0, context);
+    if (const auto* e = std::get_if<std::uint8_t>(&start))
+        return error(*e);
+    const Number months = numberArg(args, 1, context);
+    if (const auto* e = failed(months))
+        return error(*e);
+    const double shift = std::trunc(std::get<double>(months));
+    if (std::fabs(shift) > 120000)
+        return error(error_code::kNum);
+    const CalendarDay d = std::get<CalendarDay>(start);
+    const int total = d.year * 12 + (d.month - 1) + int(shift);
+    const int year = total / 12, month = total % 12 + 1;
+    if (year < 1900 || year > 9999)
+        return error(error_code::kNum);
+    const int last = daysInMonth(year, month);
+    const auto serial = serialOf(year, month, monthEnd ? last : std::min(d.day, last));
+    return serial ? number(*serial) : error(error_code::kNum);
+}
+
+} // namespace
+
+Result EDate(Args a, const EvaluationContext& c) { return monthsLater(a, c, false); }
+Result EOMonth(Args a, const EvaluationContext& c) { return monthsLater(a, c, true); }
+
+Result NetworkDays(Args args, const EvaluationContext& context)
+{
+    const auto from = serialArg(args, 0, context);
+    const auto to = serialArg(args, 1, context);
+    if (const auto* e = failed(from))
+        return error(*e);
+    if (const auto* e = failed(to))
+        return error(*e);
+    std::vector<long long> holidays;
+    if (given(args, 2)) {
+        const auto grid = gridOf(args[2], context);
+        if (!grid)
+            return std::nullopt;
+        for (const CellValue& v : grid->cells) {
+            if (v.kind == K::Error)
+                return error(v.error);
+            if (v.kind == K::Number)
+                holidays.push_back((long long)std::floor(v.number));
+        }
+    }
+    long long first = (long long)std::floor(std::get<double>(from));
+    long long last = (long long)std::floor(std::get<double>(to));
+    const int sign = first > last ? -1 : 1;
+    if (first > last)
+        std::swap(first, last);
+    long long count = 0;
+    for (long long day = first; day <= last; ++day) {
+        // Serial day 1 is a Sunday: weekends are the days 0 and 1 modulo 7.
+        const bool weekend = day % 7 == 0 || day % 7 == 1;
+        if (!weekend && std::find(holidays.begin(), holidays.end(), day) == holidays.end())
+            ++count;
+    }
+    return number(double(sign * count));
+}
+
+Result WeekNum(Args args, const EvaluationContext& context)
+{
+    const Number type = numberArg(args, 1, context, 1);
+    if (const auto* e = failed(type))
+        return error(*e);
+    const int t = int(std::trunc(std::get<double>(type)));
+    // The weekday (0 Sunday) a week starts on: types 1 and 17 Sunday, 2 and 11 Monday, 12-16 on.
+    int weekStart = -1;
+    if (t == 1 || t == 17)
+        weekStart = 0;
+    else if (t == 2)
+        weekStart = 1;
+    else if (t >= 11 && t <= 16)
+        weekStart = t - 10;
+    if (weekStart < 0 && t != 21)
+        return error(error_code::kNum);
+    return onDay(args, context, [weekStart](const CalendarDay& d) {
+        const QDate date = toDate(d);
+        if (weekStart < 0)
+            return number(date.weekNumber());
+        const QDate january(d.year, 1, 1);
+        const int offset = (january.dayOfWeek() % 7 - weekStart + 7) % 7;
+        return number(double((january.daysTo(date) + offset) / 7 + 1));
+    });
 }
 
 } // namespace quorvel::workbook::functions

@@ -15,7 +15,7 @@ namespace quorvel::workbook::functions {
     X(Abs) X(Int) X(Sign) X(Round) X(RoundUp) X(RoundDown) X(Trunc) X(Mod) X(Power) X(Rand) \
     /* logic and information */ \
     X(If) X(IsNA) X(IsError) X(IsErr) X(IsText) X(IsNonText) X(IsNumber) X(IsBlank) X(IsLogical) X(IsRef) \
-    X(NA) X(True) X(False) X(And) X(Or) X(Not) X(N) X(T) \
+    X(IfError) X(NA) X(True) X(False) X(And) X(Or) X(Not) X(N) X(T) \
     /* text */ \
     X(Rept) X(Mid) X(Len) X(Value) X(Lower) X(Upper) X(Proper) X(Trim) X(Clean) X(Left) X(Right) X(Exact) \
     X(Concatenate) X(Replace) X(Substitute) X(Code) X(Char) X(Find) X(Search) X(TextOf) X(Dollar) X(Fixed) \
@@ -25,7 +25,7 @@ namespace quorvel::workbook::functions {
     X(Row) X(Column) X(Rows) X(Columns) X(Choose) X(VLookup) X(HLookup) X(Match) X(Index) \
     /* date and time */ \
     X(Date) X(Time) X(Year) X(Month) X(Day) X(Hour) X(Minute) X(Second) X(Weekday) X(Now) X(Today) \
-    X(DateValue) X(TimeValue) X(Days360) X(DateDif) \
+    X(DateValue) X(TimeValue) X(Days360) X(DateDif) X(EDate) X(EOMonth) X(NetworkDays) X(WeekNum) \
     /* money */ \
     X(Pv) X(Fv) X(Nper) X(Pmt) X(Rate)
 

@@ -76,6 +76,12 @@ Result IsBlank(Args a, const EvaluationContext& c) { return is(a, c, [](const Ce
 Result IsLogical(Args a, const EvaluationContext& c) { return is(a, c, [](const CellValue& v) { return v.kind == K::Boolean; }); }
 Result IsRef(Args a, const EvaluationContext&) { return boolean(isReference(a[0])); }
 
+Result IfError(Args args, const EvaluationContext& context)
+{
+    const CellValue v = context.scalar(args[0]);
+    return value(v.kind == K::Error ? context.scalar(args[1]) : v);
+}
+
 Result NA(Args, const EvaluationContext&) { return error(error_code::kNA); }
 Result True(Args, const EvaluationContext&) { return boolean(true); }
 Result False(Args, const EvaluationContext&) { return boolean(false); }
