@@ -235,9 +235,11 @@ TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
     Key(Qt::Key_Enter);
     ASSERT_EQ(lists.entries(GiftCategory::Family).size(), 2u) << fakes.messages.texts().join('|').toStdString();
 
-    // Correct Mom: Alt+T to the type, Tab to the list, Home picks her row into the boxes.
+    // Correct Mom: Alt+T to the type, Tab past the two buttons under it to the list, Home picks
+    // her row into the boxes.
     Key(Qt::Key_T, Qt::AltModifier);
-    Key(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Tab);
     Key(Qt::Key_Home);
     ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Mom"));
     Key(Qt::Key_I, Qt::AltModifier);
@@ -248,7 +250,8 @@ TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
 
     // Delete Dad: back to the list, End, Alt+D.
     Key(Qt::Key_T, Qt::AltModifier);
-    Key(Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Tab);
     Key(Qt::Key_End);
     ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Dad"));
     Key(Qt::Key_D, Qt::AltModifier);
