@@ -248,7 +248,7 @@ TEST(FormulaCompiler, StoresNewerFunctionsAsCallsOfAddInNames)
     };
     const auto tokens = quorvel::workbook::CompileTypedFormulaR1C1(QStringLiteral("IFERROR(1/0,\"none\")"), 4, 3, &addIns);
     EXPECT_EQ(hex(tokens), QLatin1String("39030002000000" "1e0100" "1e0000" "06" "1704006e6f6e65" "4203ff00"));
-    struct OneAddIn final : FormulaNaming {
+    struct OneAddIn final : quorvel::workbook::FormulaNaming {
         QString sheetPrefix(int) const override { return {}; }
         QString definedName(int) const override { return {}; }
         QString addInName(int externIndex, int nameIndex) const override
