@@ -151,7 +151,11 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
 
 void Form1::FitToScreen(const QRect& available, const QMargins& frame)
 {
-    FitMainWindowToScreen(*this, QList<QWidget*>(mListViews.begin(), mListViews.end()), {mTotalsLine}, available, frame);
+    // The line under the totals (earlier presents, or the search box in its place) stays with them.
+    QList<QWidget*> below{mTotalsLine, mEarlierPresentsLine};
+    if (auto* search = findChild<SearchBar*>())
+        below.append(search);
+    FitMainWindowToScreen(*this, QList<QWidget*>(mListViews.begin(), mListViews.end()), below, available, frame);
 }
 
 Form1::~Form1() = default;

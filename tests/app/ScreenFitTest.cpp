@@ -39,9 +39,10 @@ TEST_P(ScreenFit, TheWindowWithItsFrameLiesOnTheScreenAndEveryControlCanBeReache
     // A window's position is its frame's.
     const QRect outer(main.form.pos(), main.form.size().grownBy(kFrame));
     EXPECT_TRUE(screen.contains(outer)) << outer.height() << " on " << screen.height();
-    // The title, the first button and the totals line show without scrolling.
+    // The title, the first button, the totals line and the line under it (earlier presents, or the
+    // search box in its place) show without scrolling.
     const QRect window = main.form.rect();
-    for (const char* name : {"PushButton1", "TotalsLine"}) {
+    for (const char* name : {"PushButton1", "TotalsLine", "HistoryLine", "SearchBar"}) {
         auto* control = main.form.findChild<QWidget*>(QString::fromLatin1(name));
         const QRect seen(control->mapTo(&main.form, QPoint()), control->size());
         EXPECT_TRUE(window.contains(seen)) << name;
