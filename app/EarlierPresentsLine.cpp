@@ -17,7 +17,9 @@ EarlierPresentsLine::EarlierPresentsLine(const GiftList& lists, QWidget* parent)
 
 void EarlierPresentsLine::showHistory()
 {
-    const QString text = DescribeHistory(mLists.archive().history(mLists.entryFields().Name));
+    // No name, no history: the earlier years are not even read.
+    const QString& name = mLists.entryFields().Name;
+    const QString text = name.isEmpty() ? QString() : DescribeHistory(mLists.archive().history(name));
     // Long histories end in "…"; the tool tip and the screen reader have all of it.
     setText(fontMetrics().elidedText(text, Qt::ElideRight, width()));
     setToolTip(text);

@@ -1,5 +1,7 @@
 #include "GiftList.h"
 
+#include "giftlist/GiftArchiveStorage.h"
+
 #include "platform/NumberText.h"
 
 namespace quorvel {
@@ -69,10 +71,32 @@ void GiftList::replaceEntries(GiftCategory category, std::vector<GiftEntry> entr
     Q_EMIT listChanged(category);
 }
 
+const GiftArchive& GiftList::archive() const
+{
+    if (mUnreadArchive) {
+        mArchive = DecodeArchive(*mUnreadArchive);
+        mUnreadArchive.reset();
+    }
+    return mArchive;
+}
+
 void GiftList::setArchive(GiftArchive archive)
 {
+    mUnreadArchive.reset();
     mArchive = std::move(archive);
     Q_EMIT archiveChanged();
+}
+
+void GiftList::setStoredArchive(QString stored)
+{
+    mArchive = {};
+    mUnreadArchive = std::move(stored);
+    Q_EMIT archiveChanged();
+}
+
+QString GiftList::storedArchive() const
+{
+    return mUnreadArchive ? *mUnreadArchive : EncodeArchive(mArchive);
 }
 
 void GiftList::setStatus(GiftCategory category, int row, GiftStatus status)

@@ -46,8 +46,13 @@ public:
     void replaceEntries(GiftCategory category, std::vector<GiftEntry> entries);
 
     // The lists of earlier years.
-    const GiftArchive& archive() const { return mArchive; }
+    const GiftArchive& archive() const;
     void setArchive(GiftArchive archive);
+    // The earlier years as the store holds them, read only when first asked for: ten years of
+    // lists would otherwise slow every start.
+    void setStoredArchive(QString stored);
+    // What the store is to hold: the stored text itself while nobody has read or changed it.
+    QString storedArchive() const;
 
     // Sets the status of one entry (a row outside the list: nothing).
     void setStatus(GiftCategory category, int row, GiftStatus status);
@@ -94,7 +99,8 @@ private:
     GiftCategory mCurrent = GiftCategory::Family;
     GiftEntry mEntryFields;
     QLocale mLocale;
-    GiftArchive mArchive;
+    mutable GiftArchive mArchive;
+    mutable std::optional<QString> mUnreadArchive;
 };
 
 } // namespace quorvel

@@ -164,7 +164,7 @@ bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsVal
         values.append({StatusKey(category), EncodeStatuses(list.entries(category))});
     for (GiftCategory category : kGiftCategories)
         values.append({IdKey(category), EncodeIds(list.entries(category))});
-    values.append({kArchiveKey, EncodeArchive(list.archive())});
+    values.append({kArchiveKey, list.storedArchive()});
     values.append(alongside);
     return store.writeValues(kSettingsApplication, kSettingsSection, values);
 }
@@ -184,7 +184,7 @@ QString LoadGiftList(GiftList& list, SettingsStore& store)
         if (problem.isEmpty())
             problem = store.lastError();
     }
-    list.setArchive(DecodeArchive(store.read(kSettingsApplication, kSettingsSection, kArchiveKey)));
+    list.setStoredArchive(store.read(kSettingsApplication, kSettingsSection, kArchiveKey));
     if (problem.isEmpty())
         problem = store.lastError();
     return problem;

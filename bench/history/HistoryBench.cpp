@@ -49,6 +49,7 @@ struct StoredLists {
     QTemporaryDir folder;
 };
 
+// What a start does: the earlier years are read only once a name is typed.
 void BM_LoadStoredLists(benchmark::State& state)
 {
     StoredLists stored(state.range(0) != 0);
@@ -56,10 +57,23 @@ void BM_LoadStoredLists(benchmark::State& state)
         QtSettingsStore store; // as a start does: the file is read afresh
         GiftList lists;
         LoadGiftList(lists, store);
-        benchmark::DoNotOptimize(lists.archive().empty());
+        benchmark::DoNotOptimize(lists.entries(GiftCategory::Family).size());
     }
 }
 BENCHMARK(BM_LoadStoredLists)->ArgName("years")->Arg(0)->Arg(kYears)->Unit(benchmark::kMillisecond);
+
+// The stored lists and, at the first name typed, the earlier years too.
+void BM_LoadStoredListsAndTheirYears(benchmark::State& state)
+{
+    StoredLists stored(true);
+    for (auto _ : state) {
+        QtSettingsStore store;
+        GiftList lists;
+        LoadGiftList(lists, store);
+        benchmark::DoNotOptimize(lists.archive().empty());
+    }
+}
+BENCHMARK(BM_LoadStoredListsAndTheirYears)->Unit(benchmark::kMillisecond);
 
 void BM_HistoryLookup(benchmark::State& state)
 {
