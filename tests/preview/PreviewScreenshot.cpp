@@ -10,14 +10,7 @@
 
 #include <cstdio>
 
-namespace {
-class NoMainWindow final : public quorvel::MainWindowPort {
-public:
-    void setPointer(quorvel::Pointer) override {}
-    void hideWindow() override {}
-    void showWindow() override {}
-};
-} // namespace
+using quorvel::test::NoMainWindow;
 
 int main(int argc, char** argv)
 {
