@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "MainWindowFixture.h"
 #include "app/BudgetDialog.h"
 #include "app/Form1.h"
 #include "app/TotalsLine.h"
@@ -21,21 +22,8 @@ namespace {
 
 const QString kDot = QStringLiteral(" \u00b7 ");
 
-class TotalsOnTheMainWindow : public ::testing::Test {
+class TotalsOnTheMainWindow : public test::MainWindowFixture {
 protected:
-    void start()
-    {
-        form = std::make_unique<Form1>(lists, platform.platform(), generation, skin, Form1Options{folder.path(), false});
-        form->Form_Load();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        QApplication::setActiveWindow(form.get());
-    }
-    void TearDown() override
-    {
-        form.reset();
-        QApplication::processEvents();
-    }
     TotalsLine* line() { return form->findChild<TotalsLine*>(); }
     QString spoken()
     {
@@ -67,13 +55,6 @@ protected:
         QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
         QApplication::processEvents();
     }
-
-    test::ProgramFolderFixture folder;
-    test::FakePlatform platform;
-    test::FakeGeneration generation;
-    SkinFramework skin;
-    GiftList lists{QLocale(QLocale::English, QLocale::UnitedStates)};
-    std::unique_ptr<Form1> form;
 };
 
 TEST_F(TotalsOnTheMainWindow, TheLineSitsBelowTheListsAndFollowsEveryChange)
