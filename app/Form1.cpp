@@ -10,6 +10,7 @@
 #include "MainWindowFit.h"
 #include "Splash.h"
 #include "TotalsLine.h"
+#include "WindowSharing.h"
 #include "accessibility/ListHistory.h"
 #include "accessible/Announcer.h"
 #include "accessible/AccessibleInterfaces.h"
@@ -145,6 +146,7 @@ Form1::Form1(GiftList& lists, Platform& platform, ReportGeneration& generation, 
     connectModel();
     createHistoryKeys();
     createBottomLine();
+    createSharing();
     MirrorPlacedControls(*this);
     new FocusFrame(*this);
 }
@@ -311,6 +313,16 @@ void Form1::createBottomLine()
     mTotalsLine->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
+void Form1::createSharing()
+{
+    mSharing = new WindowSharing(*this, {mLists, mPlatform, mHistory->stack(), *mAnnouncer, *mTotalsLine, *mTotals, mListViews});
+    mTotalsLine->addAction(mSharing->settingAction());
+    connect(mSharing, &WindowSharing::claimsChanged, this, [this] {
+        for (GiftCategory category : kGiftCategories)
+            showList(category);
+    });
+}
+
 void Form1::openBudgets()
 {
     if (auto* open = findChild<BudgetDialog*>()) {
@@ -359,8 +371,8 @@ void Form1::connectModel()
 
 void Form1::createHistoryKeys()
 {
-    auto* announcer = new Announcer(*this);
-    mHistory = new ListHistory(*this, mLists, *mTotals, *announcer, [this](GiftCategory category, int row) {
+    mAnnouncer = new Announcer(*this);
+    mHistory = new ListHistory(*this, mLists, *mTotals, *mAnnouncer, [this](GiftCategory category, int row) {
         QTreeWidget* view = mListViews[size_t(CategoryIndex(category))];
         if (row >= 0 && row < view->topLevelItemCount())
             view->setCurrentItem(view->topLevelItem(row));
@@ -422,6 +434,7 @@ void Form1::Form_Load()
     // The first in the keyboard order: typing at once fills the name, never presses a button.
     mEntryBoxes[0]->setFocus(Qt::OtherFocusReason);
     mClosing.afterLoad(readProblem, mHistory->stack());
+    mSharing->start();
     mGeneration.CheckSpreadsheetInstalled();
 }
 
@@ -514,7 +527,9 @@ void Form1::showList(GiftCategory category)
         QStringList texts;
         for (GiftField field : kGiftFields)
             texts << FieldValue(entry, field);
-        items.append(new QTreeWidgetItem(texts));
+        auto* item = new QTreeWidgetItem(texts);
+        mSharing->showStatus(*item, entry);
+        items.append(item);
     }
     view->addTopLevelItems(items);
     // An update keeps its row selected; after an addition or a removal nothing is selected.
@@ -581,6 +596,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    mSharing->leave();
     if (!mClosing.leave()) {
         event->ignore();
         return;

@@ -24,6 +24,7 @@ class QTreeWidget;
 
 namespace quorvel {
 
+class Announcer;
 class GiftList;
 class GiftTotals;
 class ListHistory;
@@ -32,6 +33,7 @@ class TotalsLine;
 class EarlierPresentsLine;
 class SkinFramework;
 class Splash;
+class WindowSharing;
 struct Platform;
 
 // Stores the four lists; tells the user when they could not be saved. Used on leaving the program.
@@ -87,6 +89,8 @@ private:
     void createTotalsLine();
     // Under the totals: a person's earlier presents, or the search over the lists (Ctrl+F).
     void createBottomLine();
+    // Sharing the list with other computers: its setting on the totals line's menu.
+    void createSharing();
     void openBudgets();
     void createHistoryKeys();
     // Runs change on the lists as one step that the undo key takes back.
@@ -129,6 +133,8 @@ private:
     EarlierPresentsLine* mEarlierPresentsLine = nullptr;
 
     ListHistory* mHistory = nullptr;
+    Announcer* mAnnouncer = nullptr;
+    WindowSharing* mSharing = nullptr;
     std::unique_ptr<Splash> mSplash;
     QHash<QObject*, HoverArea> mHoverAreas;
     Pointer mPointer = Pointer::Default;

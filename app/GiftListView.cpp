@@ -12,7 +12,7 @@ namespace quorvel {
 namespace {
 
 // Shows the whole text of a cell whose column is too narrow for it; a cell that shows all of
-// its text has no tooltip.
+// its text has no tooltip, unless it carries one of its own.
 class CutTextToolTip final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -22,8 +22,12 @@ public:
     {
         if (event->type() != QEvent::ToolTip)
             return QStyledItemDelegate::helpEvent(event, view, option, index);
+        // A cell's own tooltip (a warning) shows always.
+        const QString own = index.data(Qt::ToolTipRole).toString();
         const QString text = index.data(Qt::DisplayRole).toString();
-        if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
+        if (!own.isEmpty()) {
+            QToolTip::showText(event->globalPos(), own, view->viewport(), option.rect);
+        } else if (!text.isEmpty() && sizeHint(option, index).width() > option.rect.width()) {
             QToolTip::showText(event->globalPos(), text, view->viewport(), option.rect);
         } else {
             QToolTip::hideText();

@@ -4,6 +4,7 @@
 #include "giftlist/GiftTotals.h"
 
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace quorvel {
 
@@ -37,10 +38,23 @@ TotalsLine::TotalsLine(const GiftTotals& totals, QWidget* parent) : QLabel(paren
 QString TotalsLine::richText(TotalDetail detail, int pointSize) const
 {
     const bool onDark = SystemLooksDark();
-    return QStringLiteral("<span style=\"font-size:%1pt; font-weight:normal\">%2 \u00b7 %3</span>")
-        .arg(pointSize)
-        .arg(part(mTotals.shownText(detail), mTotals.shown().state(), onDark),
-             part(mTotals.allText(detail), mTotals.all().state(), onDark));
+    const QString text = !mNote.isEmpty() ? mNote.toHtmlEscaped()
+                                          : part(mTotals.shownText(detail), mTotals.shown().state(), onDark)
+                                                + QStringLiteral(" \u00b7 ")
+                                                + part(mTotals.allText(detail), mTotals.all().state(), onDark);
+    return QStringLiteral("<span style=\"font-size:%1pt; font-weight:normal\">%2</span>").arg(pointSize).arg(text);
+}
+
+void TotalsLine::showNote(const QString& note)
+{
+    mNote = note;
+    showTotals();
+    QTimer::singleShot(kNoteMs, this, [this, note] {
+        if (mNote != note)
+            return;
+        mNote.clear();
+        showTotals();
+    });
 }
 
 void TotalsLine::showTotals()
@@ -58,7 +72,7 @@ void TotalsLine::showTotals()
     if (!fits(TotalDetail::Full, kSmallestFullerPointSize) && !fits(TotalDetail::Amounts, kSmallestFullerPointSize))
         fits(TotalDetail::Brief, kSmallestPointSize);
     // Screen readers read the name, not a label's text; the tool tip holds what may not fit.
-    const QString plain = mTotals.text();
+    const QString plain = mNote.isEmpty() ? mTotals.text() : mNote + QLatin1Char('\n') + mTotals.text();
     setAccessibleName(plain);
     setToolTip(plain);
 }

@@ -16,6 +16,10 @@ public:
     // Reads on white and on the skin's cream; the other on a dark theme's windows.
     static constexpr const char* kOverBudgetColor = "#a4161a";
     static constexpr const char* kOverBudgetColorOnDark = "#ff8a80";
+    static constexpr int kNoteMs = 8000;
+
+    // Shows a short note (what another computer changed) in place of the totals for a few seconds.
+    void showNote(const QString& note);
 
 Q_SIGNALS:
     void clicked();
@@ -30,6 +34,7 @@ private:
     QString richText(TotalDetail detail, int pointSize) const;
 
     const GiftTotals& mTotals;
+    QString mNote;
 };
 
 } // namespace quorvel

@@ -6,7 +6,9 @@
 
 #include <QUuid>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace quorvel {
 
@@ -39,6 +41,13 @@ struct GiftEntry {
         return fields() == other.fields() && Status == other.Status && StatusBy == other.StatusBy;
     }
 };
+
+// The same people, each holding the same: ids count here.
+inline bool SamePeople(const std::vector<GiftEntry>& a, const std::vector<GiftEntry>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const GiftEntry& x, const GiftEntry& y) { return x == y && x.Id == y.Id; });
+}
 
 // A new entry's id: a UUID without braces.
 inline QString NewEntryId()

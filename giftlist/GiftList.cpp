@@ -105,6 +105,8 @@ void GiftList::setStatus(GiftCategory category, int row, GiftStatus status)
     if (row < 0 || size_t(row) >= list.size() || list[size_t(row)].Status == status)
         return;
     list[size_t(row)].Status = status;
+    // Whoever set the old one did not set this; a shared list's next sync names who did.
+    list[size_t(row)].StatusBy.clear();
     Q_EMIT listChanged(category);
 }
 

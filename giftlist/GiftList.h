@@ -54,7 +54,7 @@ public:
     // What the store is to hold: the stored text itself while nobody has read or changed it.
     QString storedArchive() const;
 
-    // Sets the status of one entry (a row outside the list: nothing).
+    // Sets the status of one entry (a row outside the list: nothing); who set the old one goes with it.
     void setStatus(GiftCategory category, int row, GiftStatus status);
 
     // "Save Gift Entry". Each refusing outcome's message goes to showMessage at its own step.

@@ -29,8 +29,11 @@ void NewYearCommand::redo()
     mLists.setArchive(std::move(archive));
     for (GiftCategory category : kGiftCategories) {
         std::vector<GiftEntry> people;
-        for (const GiftEntry& entry : mBefore[size_t(CategoryIndex(category))])
+        for (const GiftEntry& entry : mBefore[size_t(CategoryIndex(category))]) {
             people.push_back(GiftEntry{entry.Name, entry.Likes, QString(), QString(), entry.Email});
+            // The same person next year: computers sharing the list know them by it.
+            people.back().Id = entry.Id;
+        }
         mLists.replaceEntries(category, std::move(people));
     }
 }

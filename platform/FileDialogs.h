@@ -12,6 +12,8 @@ public:
     virtual ~FileDialogs() = default;
     virtual QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
                                     QString* selectedFilter = nullptr) = 0;
+    // The folder dialog: an existing folder, or the empty text when cancelled.
+    virtual QString askExistingFolder(const QString& title, const QString& start) = 0;
 };
 
 // QFileDialog; it neither asks about overwriting nor adds an extension (the caller asks its own question).
@@ -19,6 +21,7 @@ class QtFileDialogs final : public FileDialogs {
 public:
     QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
                             QString* selectedFilter = nullptr) override;
+    QString askExistingFolder(const QString& title, const QString& start) override;
 };
 
 } // namespace quorvel

@@ -22,4 +22,15 @@ QString QtFileDialogs::askSaveFileName(const QString& title, const QString& filt
     return dialog.selectedFiles().value(0);
 }
 
+QString QtFileDialogs::askExistingFolder(const QString& title, const QString& start)
+{
+    QFileDialog dialog(nullptr, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    StandOverActiveWindow(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace quorvel

@@ -35,11 +35,8 @@ QString SharedFolder::FileNameOf(const QString& device)
 
 FolderRead SharedFolder::readAll() const
 {
-    FolderRead read;
-    const QDir folder(mPath);
-    const QFileInfoList candidates =
-        folder.entryInfoList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-    for (const QFileInfo& info : candidates) {
+    FolderRead read{mPath, {}, {}};
+    for (const QFileInfo& info : candidates()) {
         QByteArray bytes;
         QString problem = readProblem(info, bytes);
         if (problem.isEmpty()) {
@@ -52,6 +49,26 @@ FolderRead SharedFolder::readAll() const
             read.skipped.push_back({info.fileName(), problem});
     }
     return read;
+}
+
+QFileInfoList SharedFolder::candidates() const
+{
+    return QDir(mPath).entryInfoList({kPrefix + QLatin1Char('*') + kSuffix}, QDir::Files | QDir::System | QDir::Hidden,
+                                     QDir::Name);
+}
+
+QStringList SharedFolder::signature(const QString& ownFile) const
+{
+    QStringList signature;
+    for (const QFileInfo& info : candidates()) {
+        signature << info.fileName();
+        // The change time too: an engine sets the modification time to the writer's.
+        if (info.fileName() != ownFile)
+            signature << QString::number(info.size())
+                      << QString::number(info.lastModified().toMSecsSinceEpoch())
+                      << QString::number(info.metadataChangeTime().toMSecsSinceEpoch());
+    }
+    return signature;
 }
 
 FileWriteResult SharedFolder::write(const DeviceLog& log, FileService& files) const

@@ -3,6 +3,7 @@
 #include "giftlist/sharing/DeviceFile.h"
 #include "platform/AtomicFile.h"
 
+#include <QFileInfoList>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,7 @@ struct SkippedFile {
 };
 
 struct FolderRead {
+    QString folder; // the path read
     std::vector<DeviceLog> logs;
     std::vector<SkippedFile> skipped;
 };
@@ -34,10 +36,16 @@ public:
     // Every device file there ("quorvel-<device>.json" and the engine's copies of them). Links,
     // folders and files over the size bound are skipped unread.
     FolderRead readAll() const;
+    // What changes when a device file there is written, added or removed: names, sizes and times;
+    // ownFile by its name only, as this device alone writes it. A poll that finds it as before
+    // need read nothing.
+    QStringList signature(const QString& ownFile) const;
 
     FileWriteResult write(const DeviceLog& log, FileService& files = SystemFiles()) const;
 
 private:
+    QFileInfoList candidates() const;
+
     QString mPath;
 };
 

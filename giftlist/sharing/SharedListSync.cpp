@@ -161,10 +161,22 @@ bool StoreSharingSettings(SettingsStore& store, const std::optional<SharingSetti
 SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridClock::WallClock wallMs,
                           FileService& files)
 {
+    const std::optional<SharingSettings> settings = ReadSharingSettings(store);
+    return SyncSharedList(store, machine, std::move(wallMs),
+                          settings ? SharedFolder(settings->folder).readAll() : FolderRead{}, files);
+}
+
+SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridClock::WallClock wallMs,
+                          const FolderRead& read, FileService& files)
+{
     SyncResult result;
     const std::optional<SharingSettings> settings = ReadSharingSettings(store);
     if (!settings) {
         result.problem = QStringLiteral("Sharing is off; turn it on with: quorvel share --folder DIR --name NAME");
+        return result;
+    }
+    if (read.folder != settings->folder) {
+        result.problem = QStringLiteral("The shared folder is now %1.").arg(settings->folder);
         return result;
     }
     GiftList lists;
@@ -173,11 +185,12 @@ SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridCl
         result.problem = QStringLiteral("Cannot read the stored lists: %1").arg(store.lastError());
         return result;
     }
+    const PeopleSnapshot loaded = PeopleOfLists(lists);
     mendIds(lists);
     const DeviceIdentity identity = EnsureDeviceIdentity(
         {setting(store, kDeviceIdKey), setting(store, kDeviceFingerprintKey)}, MachineFingerprint(machine));
+    result.device = identity.id;
     const SharedFolder folder(settings->folder);
-    const FolderRead read = folder.readAll();
 
     HybridClock clock(std::move(wallMs));
     OperationLog log(identity.id, clock);
@@ -214,11 +227,18 @@ SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridCl
                                    {kDeviceFingerprintKey, identity.fingerprint},
                                    {kSharedBaseKey, EncodePeople(baseOf(merged, now))},
                                    {kSharedSkippedKey, reported.join(QLatin1Char('\n'))}};
-    if (!StoreGiftList(lists, store, alongside)) {
+    // A sync that changes nothing writes nothing: the window syncs every few seconds.
+    const bool unchanged = now == loaded && std::all_of(alongside.begin(), alongside.end(), [&](const auto& value) {
+        return setting(store, value.first) == value.second;
+    });
+    if (!unchanged && !StoreGiftList(lists, store, alongside)) {
         result.problem = QStringLiteral("Cannot store the merged lists: %1").arg(store.lastError());
         return result;
     }
     result.changes = DescribeChanges(stored, now);
+    result.rivals = RivalClaimsOf(merged);
+    for (GiftCategory category : kGiftCategories)
+        result.lists[size_t(CategoryIndex(category))] = lists.entries(category);
     return result;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "giftlist/GiftListJson.h"
+#include "giftlist/sharing/Claims.h"
 #include "giftlist/sharing/HybridClock.h"
+#include "giftlist/sharing/SharedFolder.h"
 #include "platform/FileService.h"
 #include "platform/SettingsStore.h"
 
@@ -39,6 +42,11 @@ struct SyncResult {
     QStringList changes;
     // Two claims of one present made without knowing of each other, and files newly skipped.
     QStringList warnings;
+    // The lists as merged and stored, and the presents claimed more than once.
+    GiftLists lists;
+    RivalClaims rivals;
+    // This computer's id: its file in the folder is "quorvel-<device>.json".
+    QString device;
     bool ok() const { return problem.isEmpty(); }
 };
 
@@ -47,5 +55,9 @@ struct SyncResult {
 // (MachineFingerprint): settings copied elsewhere take a new device id.
 SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridClock::WallClock wallMs,
                           FileService& files = SystemFiles());
+// The same with the shared folder already read: the window reads it away from its own thread. A
+// read of another folder than the store shares is refused.
+SyncResult SyncSharedList(SettingsStore& store, const QString& machine, HybridClock::WallClock wallMs,
+                          const FolderRead& read, FileService& files = SystemFiles());
 
 } // namespace quorvel::sharing

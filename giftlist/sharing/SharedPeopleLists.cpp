@@ -13,16 +13,16 @@ namespace {
 
 const QString kUnnamed = QStringLiteral("Someone");
 
-QString statusBy(const PersonFields& person)
-{
-    const auto by = person.find(Field::StatusBy);
-    return by == person.end() || by->second.isEmpty() ? kUnnamed : by->second;
-}
-
 QString value(const PersonFields& person, const QString& field)
 {
     const auto found = person.find(field);
     return found == person.end() ? QString() : found->second;
+}
+
+QString statusBy(const PersonFields& person)
+{
+    const QString by = value(person, Field::StatusBy);
+    return by.isEmpty() ? kUnnamed : by;
 }
 
 } // namespace
@@ -48,34 +48,40 @@ PeopleSnapshot PeopleOfLists(const GiftList& lists)
     return people;
 }
 
-void PutPeopleInLists(const SharedPeople& merged, GiftList& lists)
+void PutSnapshotInLists(const PeopleSnapshot& people, GiftList& lists, const std::set<QString>& placedFirst)
 {
     struct Placed {
         int order;
+        bool after; // among equal places, those placedFirst come first
         GiftEntry entry;
     };
     std::array<std::vector<Placed>, 4> placed;
-    for (const auto& [id, person] : merged) {
-        if (person.deleted)
-            continue;
-        GiftEntry entry{person.value(Field::Name), person.value(Field::Likes), person.value(Field::Present),
-                        person.value(Field::Cost), person.value(Field::Email)};
-        entry.Status = StatusFromText(person.value(Field::Status)).value_or(GiftStatus::Idea);
-        entry.StatusBy = entry.Status == GiftStatus::Idea ? QString() : person.value(Field::StatusBy);
+    for (const auto& [id, person] : people) {
+        GiftEntry entry{value(person, Field::Name), value(person, Field::Likes), value(person, Field::Present),
+                        value(person, Field::Cost), value(person, Field::Email)};
+        entry.Status = StatusFromText(value(person, Field::Status)).value_or(GiftStatus::Idea);
+        entry.StatusBy = entry.Status == GiftStatus::Idea ? QString() : value(person, Field::StatusBy);
         entry.Id = id;
-        const GiftCategory category = CategoryFromText(person.value(Field::Category)).value_or(GiftCategory::Family);
-        placed[CategoryIndex(category)].push_back({person.value(Field::Order).toInt(), std::move(entry)});
+        const GiftCategory category = CategoryFromText(value(person, Field::Category)).value_or(GiftCategory::Family);
+        placed[CategoryIndex(category)].push_back(
+            {value(person, Field::Order).toInt(), !placedFirst.contains(id), std::move(entry)});
     }
     for (GiftCategory category : kGiftCategories) {
         std::vector<Placed>& list = placed[CategoryIndex(category)];
         std::sort(list.begin(), list.end(), [](const Placed& a, const Placed& b) {
-            return std::tie(a.order, a.entry.Id) < std::tie(b.order, b.entry.Id);
+            return std::tie(a.order, a.after, a.entry.Id) < std::tie(b.order, b.after, b.entry.Id);
         });
         std::vector<GiftEntry> entries;
         for (Placed& one : list)
             entries.push_back(std::move(one.entry));
-        lists.replaceEntries(category, std::move(entries));
+        if (!SamePeople(entries, lists.entries(category)))
+            lists.replaceEntries(category, std::move(entries));
     }
+}
+
+void PutPeopleInLists(const SharedPeople& merged, GiftList& lists)
+{
+    PutSnapshotInLists(VisiblePeople(merged), lists);
 }
 
 QString EncodePeople(const PeopleSnapshot& people)
@@ -129,21 +135,6 @@ QStringList DescribeChanges(const PeopleSnapshot& before, const PeopleSnapshot& 
         if (!after.contains(id))
             changes << QStringLiteral("Removed %1 from %2").arg(value(person, Field::Name), value(person, Field::Category));
     return changes;
-}
-
-QStringList DescribeRivalClaims(const SharedPeople& merged)
-{
-    QStringList warnings;
-    for (const auto& [id, person] : merged) {
-        if (person.deleted || person.rivalClaims.empty())
-            continue;
-        QStringList claims{QStringLiteral("%1 by %2").arg(person.value(Field::Status), person.value(Field::StatusBy))};
-        for (const RivalClaim& rival : person.rivalClaims)
-            claims << QStringLiteral("%1 by %2").arg(rival.status, rival.by);
-        warnings << QStringLiteral("Warning: %1's present is claimed more than once: %2; please agree who buys it.")
-                        .arg(person.value(Field::Name), claims.join(QStringLiteral(" and ")));
-    }
-    return warnings;
 }
 
 } // namespace quorvel::sharing

@@ -69,11 +69,22 @@ QString FakeFileDialogs::askSaveFileName(const QString& title, const QString& fi
         if (!chosenFilters.empty())
             chosenFilters.pop_front();
     }
+    return nextAnswer();
+}
+
+QString FakeFileDialogs::nextAnswer()
+{
     if (answers.empty())
         return {};
     const QString answer = answers.front();
     answers.pop_front();
     return answer;
+}
+
+QString FakeFileDialogs::askExistingFolder(const QString& title, const QString& /*start*/)
+{
+    titles.append(title);
+    return nextAnswer();
 }
 
 bool FakePrintDialogs::askPrint(QPrinter& printer)

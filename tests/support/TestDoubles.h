@@ -62,12 +62,17 @@ class FakeFileDialogs final : public FileDialogs {
 public:
     QString askSaveFileName(const QString& title, const QString& filter, const QString& fileName,
                             QString* selectedFilter = nullptr) override;
+    // Answers from `answers` too, and records the title.
+    QString askExistingFolder(const QString& title, const QString& start) override;
 
     std::deque<QString> answers;
     // The filter chosen with each answer; without one, the first filter offered.
     std::deque<QString> chosenFilters;
     QStringList titles;
     QStringList filters;
+
+private:
+    QString nextAnswer();
 };
 
 // Answers the print dialog: prints into a PDF file when `pdfPath` is set, else declines.
