@@ -1,6 +1,7 @@
 // Another device's file in the shared folder is untrusted: reading and merging any bytes must
 // end, without a crash, with the file read or refused whole.
 #include "giftlist/sharing/DeviceFile.h"
+#include "giftlist/sharing/DeviceFileQuickReader.h"
 #include "giftlist/sharing/OperationLog.h"
 
 #include <QCryptographicHash>
@@ -23,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::vector<std::vector<Operation>> logs = {read.log.operations, read.log.operations};
             (void)VisiblePeople(MergeOperations(logs));
         }
+    }
+    // The quick reader takes only what the full reader takes, and reads it alike.
+    if (const std::optional<DeviceLog> quick = ReadWrittenLayout(bytes)) {
+        const DeviceFileRead full = DecodeDeviceFileBody(bytes);
+        if (!full.ok() || quick->device != full.log.device || quick->name != full.log.name
+            || quick->operations != full.log.operations)
+            std::abort();
     }
     return 0;
 }

@@ -52,18 +52,48 @@ std::vector<QByteArray> familyFiles(int devices)
     return files;
 }
 
+const std::vector<QByteArray>& threeFamilyFiles()
+{
+    static const std::vector<QByteArray> files = familyFiles(3);
+    return files;
+}
+
+std::vector<std::vector<Operation>> readAll(const std::vector<QByteArray>& files)
+{
+    std::vector<std::vector<Operation>> logs;
+    for (const QByteArray& file : files)
+        logs.push_back(DecodeDeviceFile(file).log.operations);
+    return logs;
+}
+
+constexpr double kOperations = 3 * kPeople * (9 + 3 * (kYears - 1));
+
+// The whole step: the measure that counts.
 void BM_ReadAndMergeThreeDevices(benchmark::State& state)
 {
-    const std::vector<QByteArray> files = familyFiles(3);
-    for (auto _ : state) {
-        std::vector<std::vector<Operation>> logs;
-        for (const QByteArray& file : files)
-            logs.push_back(DecodeDeviceFile(file).log.operations);
-        benchmark::DoNotOptimize(MergeOperations(logs));
-    }
-    state.counters["operations"] = static_cast<double>(3 * kPeople * (9 + 3 * (kYears - 1)));
+    const std::vector<QByteArray>& files = threeFamilyFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MergeOperations(readAll(files)));
+    state.counters["operations"] = kOperations;
 }
 BENCHMARK(BM_ReadAndMergeThreeDevices)->Unit(benchmark::kMillisecond);
+
+// Its two halves.
+void BM_ReadThreeDevices(benchmark::State& state)
+{
+    const std::vector<QByteArray>& files = threeFamilyFiles();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readAll(files));
+}
+BENCHMARK(BM_ReadThreeDevices)->Unit(benchmark::kMillisecond);
+
+void BM_MergeThreeDevices(benchmark::State& state)
+{
+    const std::vector<std::vector<Operation>> logs = readAll(threeFamilyFiles());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MergeOperations(logs));
+}
+BENCHMARK(BM_MergeThreeDevices)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -20,7 +20,7 @@ struct DeviceLog {
 // Larger files are not read: no family's list comes near it.
 constexpr qint64 kLargestDeviceFile = 10 * 1024 * 1024;
 
-// The file's bytes: one line of JSON, then a line with its SHA-256, so a cut or changed file is
+// The file's bytes: one line of JSON, then a line with its checksum, so a cut or changed file is
 // known as such.
 QByteArray EncodeDeviceFile(const DeviceLog& log);
 
@@ -34,5 +34,9 @@ struct DeviceFileRead {
 // Reads what another device wrote. Anything cut, changed, oversized or out of bounds is refused
 // whole, with the reason.
 DeviceFileRead DecodeDeviceFile(const QByteArray& bytes);
+
+// The body (the file without its checksum line) read by the full JSON reader alone. The files this
+// program writes are read more quickly by DecodeDeviceFile, to the same result.
+DeviceFileRead DecodeDeviceFileBody(const QByteArray& body);
 
 } // namespace quorvel::sharing

@@ -1,7 +1,6 @@
 #include "giftlist/sharing/HybridClock.h"
 
 #include <algorithm>
-#include <charconv>
 #include <limits>
 
 namespace quorvel::sharing {
@@ -10,23 +9,38 @@ namespace {
 // Far enough ahead for any real clock, small enough that no arithmetic on it overflows.
 constexpr std::int64_t kLatestWallMs = std::int64_t{1} << 52;
 
-template <typename Number>
-std::optional<Number> parseDecimal(QStringView text)
+// Digits only (at most 20, leading zeros allowed), no larger than largest.
+template <typename Text>
+std::optional<std::uint64_t> parseDecimal(Text text, std::uint64_t largest)
 {
     if (text.isEmpty() || text.size() > 20)
         return std::nullopt;
-    char digits[20];
+    std::uint64_t value = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < u'0' || c > u'9')
             return std::nullopt;
-        digits[i] = static_cast<char>(c);
+        value = value * 10 + (c - u'0');
+        if (value > largest)
+            return std::nullopt;
     }
-    Number value{};
-    const auto [end, error] = std::from_chars(digits, digits + text.size(), value);
-    if (error != std::errc() || end != digits + text.size())
-        return std::nullopt;
     return value;
+}
+
+// Every device file holds two readings an operation: read without searching or copying.
+template <typename Text>
+std::optional<HlcTimestamp> timestampFromText(Text text)
+{
+    qsizetype dot = 0;
+    while (dot < text.size() && text[dot].unicode() != u'.')
+        ++dot;
+    if (dot == text.size())
+        return std::nullopt;
+    const auto wall = parseDecimal(text.left(dot), kLatestWallMs);
+    const auto counter = parseDecimal(text.mid(dot + 1), std::numeric_limits<std::uint32_t>::max());
+    if (!wall || !counter)
+        return std::nullopt;
+    return HlcTimestamp{std::int64_t(*wall), std::uint32_t(*counter)};
 }
 } // namespace
 
@@ -35,16 +49,14 @@ QString HlcTimestamp::toText() const
     return QString::number(wallMs) + QLatin1Char('.') + QString::number(counter);
 }
 
-std::optional<HlcTimestamp> HlcTimestamp::fromText(const QString& text)
+std::optional<HlcTimestamp> HlcTimestamp::fromText(QStringView text)
 {
-    const qsizetype dot = text.indexOf(QLatin1Char('.'));
-    if (dot < 0)
-        return std::nullopt;
-    const auto wall = parseDecimal<std::int64_t>(QStringView(text).left(dot));
-    const auto counter = parseDecimal<std::uint32_t>(QStringView(text).mid(dot + 1));
-    if (!wall || !counter || *wall > kLatestWallMs)
-        return std::nullopt;
-    return HlcTimestamp{*wall, *counter};
+    return timestampFromText(text);
+}
+
+std::optional<HlcTimestamp> HlcTimestamp::fromText(QLatin1StringView text)
+{
+    return timestampFromText(text);
 }
 
 HybridClock::HybridClock(WallClock wallMs) : mWallMs(std::move(wallMs)) {}

@@ -20,7 +20,8 @@ struct HlcTimestamp {
 
     // "1765187700000.3": what the shared files hold.
     QString toText() const;
-    static std::optional<HlcTimestamp> fromText(const QString& text);
+    static std::optional<HlcTimestamp> fromText(QStringView text);
+    static std::optional<HlcTimestamp> fromText(QLatin1StringView text);
 };
 
 // Readings that never go backwards and always follow every reading seen from other devices, so

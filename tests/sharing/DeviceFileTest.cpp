@@ -1,4 +1,5 @@
 #include "giftlist/sharing/DeviceFile.h"
+#include "giftlist/sharing/DeviceFileQuickReader.h"
 #include "giftlist/sharing/SharedFields.h"
 
 #include <QCryptographicHash>
@@ -32,6 +33,64 @@ TEST(DeviceFile, RoundTripsEveryOperation)
     EXPECT_EQ(read.log.device, kDevice);
     EXPECT_EQ(read.log.name, QStringLiteral("Anna"));
     EXPECT_EQ(read.log.operations, sampleLog().operations);
+}
+
+TEST(DeviceFile, TheQuickReaderTakesWhatThisProgramWritesAndAgreesWithTheFullReader)
+{
+    auto bodyOf = [](const QByteArray& file) { return file.left(file.lastIndexOf('\n', file.size() - 2)); };
+    auto withTexts = [](std::initializer_list<const char*> texts) {
+        DeviceLog log = sampleLog();
+        for (const char* text : texts)
+            log.operations.push_back({{1'765'000'000'002, 0}, kDevice, log.operations.size() + 1, kPerson, Field::Likes,
+                                      QString::fromUtf8(text), {}});
+        return log;
+    };
+    const QByteArray written = bodyOf(EncodeDeviceFile(sampleLog()));
+    const QByteArray escaped = bodyOf(EncodeDeviceFile(withTexts({"tab\tnew\nline \"quoted\" back\\slash /", "emoji \xF0\x9F\x8E\x81 \xE2\x80\xA8"})));
+    EXPECT_TRUE(ReadWrittenLayout(written).has_value()) << "what this program writes is read quickly";
+    EXPECT_TRUE(ReadWrittenLayout(escaped).has_value());
+    const QByteArray bodies[] = {
+        written,
+        escaped,
+        bodyOf(EncodeDeviceFile(withTexts({"\x01 below space", "nonchar \xEF\xBF\xBE"}))),
+        QByteArray(written).replace(",\"name\":", ", \"name\" : "),
+        QByteArray(written).replace("Anna", "\\u0041nna"),
+        QByteArray(written).replace("Anna", "\xC3\x28"),
+        QByteArray(written).replace(",2,", ",2.0,"),
+        QByteArray(written).replace(",2,", ",02,"),
+    };
+    for (const QByteArray& body : bodies) {
+        const std::optional<DeviceLog> quick = ReadWrittenLayout(body);
+        const DeviceFileRead full = DecodeDeviceFileBody(body);
+        if (quick) {
+            ASSERT_TRUE(full.ok()) << body.toStdString();
+            EXPECT_EQ(quick->device, full.log.device);
+            EXPECT_EQ(quick->name, full.log.name);
+            EXPECT_EQ(quick->operations, full.log.operations) << body.toStdString();
+        }
+    }
+}
+
+TEST(DeviceFile, AClockReadsBackOnlyAsWritten)
+{
+    const std::vector<std::pair<const char*, std::optional<HlcTimestamp>>> cases = {
+        {"1765000000000.3", HlcTimestamp{1'765'000'000'000, 3}},
+        {"0001.0", HlcTimestamp{1, 0}},
+        {"4503599627370496.4294967295", HlcTimestamp{std::int64_t{1} << 52, 4'294'967'295u}},
+        {"4503599627370497.0", std::nullopt},
+        {"1.4294967296", std::nullopt},
+        {"99999999999999999999.0", std::nullopt},
+        {"1.", std::nullopt},
+        {".1", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"-1.0", std::nullopt},
+        {"1", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, clock] : cases) {
+        EXPECT_EQ(HlcTimestamp::fromText(QString::fromLatin1(text)), clock) << text;
+        EXPECT_EQ(HlcTimestamp::fromText(QLatin1StringView(text)), clock) << text;
+    }
 }
 
 TEST(DeviceFile, EveryCutOrChangedFileIsRefused)
