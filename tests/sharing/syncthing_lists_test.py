@@ -1,7 +1,7 @@
 """Two settings stores share their lists through two folders real Syncthing instances keep in step.
 
-Each side runs `quorvel sync` in a loop until both export the same lists; every step must converge
-within 20 s. Runs itself inside a private network namespace; exits 77 (skipped) without syncthing,
+Each side runs `quorvel sync` in a loop until both export the same lists, and at last an open window
+takes in the other side's change by itself; every step must converge within 20 s. Runs itself inside a private network namespace; exits 77 (skipped) without syncthing,
 unshare or root.
 """
 import json
@@ -51,20 +51,43 @@ def family(lists):
     return {entry["Name"]: entry for entry in lists.get("Family", [])}
 
 
-def converge(what, a, b, expected):
-    """Both sync until they show the same lists and `expected` holds; returns the seconds taken."""
+def within_limit(what, attempt):
+    """Calls attempt until it gives something; returns the seconds taken and what it gave."""
     start = time.time()
-    warnings = ""
     while time.time() - start < LIMIT_S:
-        for side in (a, b):
-            warnings += side.run("sync").stderr
-        shown = a.lists()
-        if shown == b.lists() and expected(family(shown)):
+        result = attempt()
+        if result:
             taken = time.time() - start
             print(f"{what}: converged in {taken:.1f} s", flush=True)
-            return taken, warnings
+            return taken, result
         time.sleep(0.3)
-    raise AssertionError(f"{what}: not converged within {LIMIT_S} s:\n{a.lists()}\n{b.lists()}")
+    raise AssertionError(f"{what}: not converged within {LIMIT_S} s")
+
+
+def converge(what, a, b, expected):
+    """Both sync until they show the same lists and `expected` holds; returns the seconds taken."""
+    warnings = []
+
+    def attempt():
+        for side in (a, b):
+            warnings.append(side.run("sync").stderr)
+        shown = a.lists()
+        return shown == b.lists() and expected(family(shown))
+
+    return within_limit(what, attempt)[0], "".join(warnings)
+
+
+def window_takes_in(program, anna, ben):
+    """Anna's open window brings in Ben's change by itself (its folder watcher or its poll)."""
+    window = subprocess.Popen([program, "--no-splash"], env=anna.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    try:
+        ben.change(lambda l: family(l)["Mom"].update(Likes="Tea"))
+        ben.run("sync")
+        return within_limit("open window", lambda: family(anna.lists())["Mom"].get("Likes") == "Tea")[0]
+    finally:
+        window.terminate()
+        window.wait(timeout=30)
 
 
 def scenario(program, root):
@@ -96,6 +119,7 @@ def scenario(program, root):
         anna.change(lambda l: l.update(Family=[e for e in l["Family"] if e["Name"] != "Dad"]))
         ben.change(lambda l: family(l)["Dad"].update(Present="Shaver"))
         taken.append(converge("delete against edit", anna, ben, lambda f: "Mom" in f)[0])
+        taken.append(window_takes_in(program, anna, ben))
         print(f"convergence: max {max(taken):.1f} s, all {', '.join(f'{t:.1f}' for t in taken)} s")
 
 
