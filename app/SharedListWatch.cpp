@@ -58,10 +58,8 @@ void SharedListWatch::restart(bool storeFirst)
     }
     mLocalChange = storeFirst;
     mListsConnection = connect(&mLists, &GiftList::listChanged, this, &SharedListWatch::localChange);
+    // Watched once a look finds the folder there; a share that is away is polled until it is back.
     mWatcher = new QFileSystemWatcher(this);
-    // A share that is not there now (a network share offline) is polled until it is.
-    if (QFileInfo(mSettings->folder).isDir())
-        mWatcher->addPath(mSettings->folder);
     connect(mWatcher, &QFileSystemWatcher::directoryChanged, this, &SharedListWatch::scheduleCheck);
     mPoll = new QTimer(this);
     mPoll->setInterval(kPollMs);
@@ -101,7 +99,7 @@ void SharedListWatch::check()
     const bool readAnyway = mLocalChange || mSignature.isEmpty();
     mReader.start([this, folder = mSettings->folder, own = mOwnFile, last = mSignature, readAnyway] {
         const SharedFolder shared(folder);
-        FolderLook look{folder, shared.signature(own), std::nullopt};
+        FolderLook look{folder, QFileInfo(folder).isDir(), shared.signature(own), std::nullopt};
         if (readAnyway || look.signature != last)
             look.read = shared.readAll();
         QMetaObject::invokeMethod(this, [this, look = std::move(look)]() mutable { looked(std::move(look)); },
@@ -112,6 +110,8 @@ void SharedListWatch::check()
 void SharedListWatch::looked(FolderLook look)
 {
     mReading = false;
+    if (mWatcher && look.there && look.folder == mSettings->folder && mWatcher->directories().isEmpty())
+        mWatcher->addPath(look.folder);
     if (mSettings && look.folder == mSettings->folder && look.read) {
         sync(*look.read);
         if (mProblem.isEmpty())

@@ -54,6 +54,7 @@ Q_SIGNALS:
 private:
     struct FolderLook {
         QString folder;
+        bool there = false; // a network share may be away for a while
         QStringList signature;
         std::optional<sharing::FolderRead> read; // none: nothing changed
     };
