@@ -2,6 +2,7 @@
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"
 #include "giftlist/MoveEntryCommand.h"
+#include "giftlist/NewYearCommand.h"
 #include "giftlist/SortListCommand.h"
 #include "platform/ErrorReport.h"
 #include "tests/support/TestDoubles.h"
@@ -39,7 +40,7 @@ TEST(GiftId, GivenWhenSavedAndKeptWhenTheEntryIsUpdated)
     EXPECT_EQ(idsOf(lists), QStringList{id});
 }
 
-TEST(GiftId, KeptThroughSortMoveAndUndo)
+TEST(GiftId, KeptThroughSortMoveNewYearAndUndo)
 {
     GiftList lists(kUnitedStates);
     lists.replaceEntries(GiftCategory::Family, {{"Zoe", {}, {}, {}, {}}, {"Al", {}, {}, {}, {}}});
@@ -49,6 +50,9 @@ TEST(GiftId, KeptThroughSortMoveAndUndo)
     EXPECT_EQ(idsOf(lists), (QStringList{ids[1], ids[0]}));
     stack.push(new MoveEntryCommand(lists, GiftCategory::Family, 0, GiftCategory::Friends));
     EXPECT_EQ(idsOf(lists, GiftCategory::Friends), QStringList{ids[1]});
+    stack.push(new NewYearCommand(lists, 2025));
+    EXPECT_EQ(idsOf(lists, GiftCategory::Friends), QStringList{ids[1]}) << "the same person next year";
+    stack.undo();
     stack.undo();
     stack.undo();
     EXPECT_EQ(idsOf(lists), ids);

@@ -62,6 +62,16 @@ TEST(GiftStatus, ASaveThatUpdatesKeepsTheStatusAndANewEntryIsAnIdea)
     EXPECT_EQ(lists.entries(GiftCategory::Family)[1].Status, GiftStatus::Idea);
 }
 
+TEST(GiftStatus, ANewStatusForgetsWhoSetTheOldOne)
+{
+    GiftList lists(kUnitedStates);
+    GiftEntry mom = person("Mom", "$89", GiftStatus::Ordered);
+    mom.StatusBy = "Ben";
+    lists.replaceEntries(GiftCategory::Family, {mom});
+    lists.setStatus(GiftCategory::Family, 0, GiftStatus::Bought);
+    EXPECT_EQ(lists.entries(GiftCategory::Family)[0].StatusBy, "") << "the shared list's sync names who set it";
+}
+
 TEST(GiftStatus, EachChangeIsOneStepThatUndoTakesBack)
 {
     GiftList lists(kUnitedStates);
