@@ -1,5 +1,8 @@
 #include "GiftListView.h"
 
+#include "accessible/AccessibleInterfaces.h"
+#include "accessible/ItemTableAccessible.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QContextMenuEvent>
@@ -54,7 +57,16 @@ bool MovesTheCurrentRow(int key)
 
 GiftListView::GiftListView(QWidget* parent) : QTreeWidget(parent)
 {
+    ReadAsTable(*this);
     setItemDelegate(new CutTextToolTip(this));
+}
+
+void GiftListView::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    // Qt tells of the list after this; the chosen row follows, so the reader ends on it.
+    if (currentItem() && currentItem()->isSelected())
+        QMetaObject::invokeMethod(this, [this] { TellFocusedCell(*this); }, Qt::QueuedConnection);
 }
 
 void GiftListView::keyPressEvent(QKeyEvent* event)
@@ -85,6 +97,9 @@ void GiftListView::keyPressEvent(QKeyEvent* event)
         setCurrentItem(now);
     if (now != before || !beforeSelected)
         Q_EMIT rowChangedByKeyboard();
+    // Qt tells a reader of a move only; a row chosen where the keyboard stood is told here.
+    if (now == before && !beforeSelected)
+        TellFocusedCell(*this);
 }
 
 } // namespace quorvel
