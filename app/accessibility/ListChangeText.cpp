@@ -26,13 +26,14 @@ ListChangeText Describe(GiftCategory category, const std::vector<GiftEntry>& bef
     const QString name = CategoryText(category);
     const int row = FirstDifference(before, after);
     const qsizetype added = qsizetype(after.size()) - qsizetype(before.size());
+    // One person fewer is a deletion, also of the last one.
+    if (added == -1)
+        return {category, std::min(row, int(after.size()) - 1),
+                QStringLiteral("Deleted %1 from %2").arg(before[size_t(row)].Name, name)};
     if (after.empty())
         return {category, -1, QStringLiteral("Cleared %1").arg(name)};
     if (added == 0 || added == 1)
         return {category, row, QStringLiteral("Saved %1 in %2").arg(after[size_t(row)].Name, name)};
-    if (added == -1)
-        return {category, std::min(row, int(after.size()) - 1),
-                QStringLiteral("Deleted %1 from %2").arg(before[size_t(row)].Name, name)};
     if (added > 0)
         return {category, row, QStringLiteral("Added %1 to %2").arg(People(added), name)};
     return {category, std::min(row, int(after.size()) - 1), QStringLiteral("Removed %1 from %2").arg(People(-added), name)};

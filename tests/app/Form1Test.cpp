@@ -1188,6 +1188,16 @@ TEST_F(MainWindow, EachListChangeIsAnnouncedWithTheTotalsOfItsCategory)
     EXPECT_EQ(said(), QStringLiteral("Added 2 people to Family. Family: 2 people, $119.00"));
 }
 
+TEST_F(MainWindow, DeletingTheOnlyPersonOfAListIsAnnouncedAsADeletion)
+{
+    start();
+    typeEntry(QStringLiteral("Dad"), {}, {}, QStringLiteral("19"));
+    click(button(4));
+    clickRow(listView(1), 0);
+    click(button(3));
+    EXPECT_EQ(form().findChild<Announcer*>()->lastSentence().toStdString(), "Deleted Dad from Family. Family: 0 people, $0.00");
+}
+
 TEST_F(MainWindow, ScreenReadersMeetAFrameAndTheChosenType)
 {
     start();
