@@ -67,11 +67,11 @@ class Program:
             time.sleep(0.3)
         raise AssertionError("the program never showed up on the accessibility bus")
 
-    def focus_window(self, title):
-        """Gives the window the keyboard as a window manager would; without one, Qt takes no window as
-        active, so shortcuts and focus events stay away."""
+    def focus_window(self, title, seconds=90):
+        """Waits for the window, then gives it the keyboard as a window manager would; without one,
+        Qt takes no window as active, so shortcuts and focus events stay away."""
         subprocess.check_call(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title,
-                               "windowfocus", "--sync"], env=self.env)
+                               "windowfocus", "--sync"], env=self.env, timeout=seconds)
         time.sleep(0.5)
 
     @staticmethod

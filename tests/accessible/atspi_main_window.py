@@ -1,5 +1,6 @@
-"""A list as a screen reader meets it over AT-SPI: the row the keyboard chooses gets the focus, every
-column of a row is on show to be read, and focus leaves the list with the keyboard."""
+"""The main window as a screen reader meets it over AT-SPI: a new Type choice comes as new selected
+text, which Orca speaks; in a list, the row the keyboard chooses gets the focus, every column of a
+row is on show to be read, and the focus leaves the list with the keyboard."""
 import sys
 
 import atspi_session
@@ -18,6 +19,10 @@ def focused_cells(events):
             if kind == "object:state-changed:focused" and gained and role == "table cell"]
 
 
+def inserted_texts(events):
+    return [(role, name) for kind, _, role, name in events if kind == "object:text-changed:insert"]
+
+
 def claims_focus(node):
     return node.getState().contains(pyatspi.STATE_FOCUSED)
 
@@ -28,7 +33,16 @@ def main(program):
     try:
         app = session.application()
         session.focus_window("Quorvel")
-        events = atspi_session.Events("object:state-changed:focused")
+        events = atspi_session.Events("object:state-changed:focused", "object:text-changed:insert")
+        session.keys("alt+t")
+        events.take()
+        session.keys("Down")
+        type_box = atspi_session.find(app, atspi_session.named("combo box", "Type")).queryText()
+        if ("combo box", "Type") not in inserted_texts(events.take()):
+            failures.append("Down on Type told no new text")
+        if type_box.getText(0, -1) != "Relatives" or type_box.getSelection(0)[:2] != (0, len("Relatives")):
+            failures.append("Type holds %r, selected %r" % (type_box.getText(0, -1), type_box.getSelection(0)))
+        session.keys("Up", "alt+n")  # Family, back to the Name box
         for field in ANNA:
             session.type(field)
             session.keys("Tab")
