@@ -49,18 +49,19 @@ ListsSnapshot SnapshotOf(const GiftList& lists)
     return all;
 }
 
-std::optional<ListChangeText> DescribeListChange(const ListsSnapshot& before, const GiftList& now)
+std::optional<ListChangeText> DescribeListChange(const ListsSnapshot& before, const ListsSnapshot& after,
+                                                 GiftCategory shown)
 {
     // The category on display first: a change there is what the user just did.
-    std::vector<GiftCategory> order{now.currentCategory()};
+    std::vector<GiftCategory> order{shown};
     for (GiftCategory category : kGiftCategories) {
-        if (category != now.currentCategory())
+        if (category != shown)
             order.push_back(category);
     }
     for (GiftCategory category : order) {
-        const std::vector<GiftEntry>& old = before[size_t(CategoryIndex(category))];
-        if (old != now.entries(category))
-            return Describe(category, old, now.entries(category));
+        const size_t index = size_t(CategoryIndex(category));
+        if (before[index] != after[index])
+            return Describe(category, before[index], after[index]);
     }
     return std::nullopt;
 }
