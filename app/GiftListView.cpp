@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -34,6 +35,13 @@ public:
         }
         return true;
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        RunTextInItsOwnDirection(*option);
+    }
 };
 
 bool MovesTheCurrentRow(int key)
@@ -54,6 +62,15 @@ bool MovesTheCurrentRow(int key)
 }
 
 } // namespace
+
+void RunTextInItsOwnDirection(QStyleOptionViewItem& option)
+{
+    const Qt::LayoutDirection own = option.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (own == option.direction)
+        return;
+    option.displayAlignment = QStyle::visualAlignment(option.direction, option.displayAlignment) | Qt::AlignAbsolute;
+    option.direction = own;
+}
 
 GiftListView::GiftListView(QWidget* parent) : QTreeWidget(parent)
 {
