@@ -8,6 +8,12 @@ namespace quorvel {
 ComboBoxAccessible::ComboBoxAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox)
 {
     addControllingSignal(QStringLiteral("activated(int)"));
+    // Qt tells only that the value changed, which Orca does not read for a drop-down list. The new
+    // choice comes as text put in its place; told as removed too, the old one is read as "Selection deleted".
+    QObject::connect(box, &QComboBox::currentTextChanged, box, [box](const QString& now) {
+        QAccessibleTextInsertEvent event(box, 0, now);
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QComboBox* ComboBoxAccessible::box() const
@@ -39,7 +45,13 @@ void* ComboBoxAccessible::interface_cast(QAccessible::InterfaceType type)
 
 void ComboBoxAccessible::selection(int, int* startOffset, int* endOffset) const
 {
-    *startOffset = *endOffset = 0;
+    *startOffset = 0;
+    *endOffset = int(box()->currentText().size());
+}
+
+int ComboBoxAccessible::selectionCount() const
+{
+    return box()->currentText().isEmpty() ? 0 : 1;
 }
 
 QString ComboBoxAccessible::textForReader() const

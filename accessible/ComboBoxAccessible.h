@@ -9,7 +9,9 @@ class QComboBox;
 namespace quorvel {
 
 // A drop-down list as a screen reader reads it: its label, the choice it shows as its value and
-// as its text, so the choice is read with the label and again whenever it changes.
+// as its text, so the choice is read with the label and again whenever it changes. The text is
+// all selected, as in a box that offers its choice: Orca speaks a selected text that replaces
+// the old one, and so hears each new choice.
 class ComboBoxAccessible final : public QAccessibleWidget, public SegmentedText {
 public:
     explicit ComboBoxAccessible(QComboBox* box);
@@ -19,9 +21,9 @@ public:
     QAccessible::State state() const override;
     void* interface_cast(QAccessible::InterfaceType type) override;
 
-    // QAccessibleTextInterface: the choice, read only, caret at its start.
+    // QAccessibleTextInterface: the choice, read only, selected, caret at its start.
     void selection(int selectionIndex, int* startOffset, int* endOffset) const override;
-    int selectionCount() const override { return 0; }
+    int selectionCount() const override;
     void addSelection(int, int) override {}
     void removeSelection(int) override {}
     void setSelection(int, int, int) override {}

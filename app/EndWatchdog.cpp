@@ -72,6 +72,12 @@ EndWatchdog::~EndWatchdog()
 {
     if (gWake[0] == -1)
         return;
+    {
+        // Reaching here, the window's thread answered: its end may have left the loop before the question ran.
+        const std::lock_guard lock(mMutex);
+        mProgramEnding = true;
+        mAnswered.notify_all();
+    }
     for (size_t i = 0; i < kEndSignals.size(); ++i)
         ::sigaction(kEndSignals[i], &gPrevious[i], nullptr);
     const char stop = 0;
@@ -112,7 +118,7 @@ void EndWatchdog::watch()
             },
             Qt::QueuedConnection);
         std::unique_lock lock(mMutex);
-        if (mAnswered.wait_for(lock, mPatience, [this] { return mWindowAnswered; }))
+        if (mAnswered.wait_for(lock, mPatience, [this] { return mWindowAnswered || mProgramEnding; }))
             continue;
         const ListsSnapshot copy = mCopy;
         lock.unlock();

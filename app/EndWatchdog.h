@@ -47,6 +47,7 @@ private:
     std::condition_variable mAnswered;
     ListsSnapshot mCopy;
     bool mWindowAnswered = false;
+    bool mProgramEnding = false; // the window's thread left its event loop and ends the program
     std::thread mThread;
 };
 

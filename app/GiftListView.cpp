@@ -1,9 +1,13 @@
 #include "GiftListView.h"
 
+#include "accessible/AccessibleInterfaces.h"
+#include "accessible/ItemTableAccessible.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -35,6 +39,13 @@ public:
         }
         return true;
     }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        RunTextInItsOwnDirection(*option);
+    }
 };
 
 bool MovesTheCurrentRow(int key)
@@ -56,9 +67,27 @@ bool MovesTheCurrentRow(int key)
 
 } // namespace
 
+void RunTextInItsOwnDirection(QStyleOptionViewItem& option)
+{
+    const Qt::LayoutDirection own = option.text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    if (own == option.direction)
+        return;
+    option.displayAlignment = QStyle::visualAlignment(option.direction, option.displayAlignment) | Qt::AlignAbsolute;
+    option.direction = own;
+}
+
 GiftListView::GiftListView(QWidget* parent) : QTreeWidget(parent)
 {
+    ReadAsTable(*this);
     setItemDelegate(new CutTextToolTip(this));
+}
+
+void GiftListView::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    // Qt tells of the list after this; the chosen row follows, so the reader ends on it.
+    if (currentItem() && currentItem()->isSelected())
+        QMetaObject::invokeMethod(this, [this] { TellFocusedCell(*this); }, Qt::QueuedConnection);
 }
 
 void GiftListView::keyPressEvent(QKeyEvent* event)
@@ -89,6 +118,9 @@ void GiftListView::keyPressEvent(QKeyEvent* event)
         setCurrentItem(now);
     if (now != before || !beforeSelected)
         Q_EMIT rowChangedByKeyboard();
+    // Qt tells a reader of a move only; a row chosen where the keyboard stood is told here.
+    if (now == before && !beforeSelected)
+        TellFocusedCell(*this);
 }
 
 } // namespace quorvel

@@ -2,7 +2,13 @@
 
 #include <QTreeWidget>
 
+class QStyleOptionViewItem;
+
 namespace quorvel {
+
+// Lays a cell's text out in the text's own direction, on the side of the cell the list's layout
+// gives it: an English text cut in a right-to-left list ends in "…", not starts with it.
+void RunTextInItsOwnDirection(QStyleOptionViewItem& option);
 
 // One category's list: a table of gift entries that tells when the keyboard moved its current
 // row, and shows a cell's whole text as a tooltip where the column cuts it.
@@ -19,6 +25,7 @@ Q_SIGNALS:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:

@@ -236,6 +236,7 @@ void Form2::setPicture(const QImage& picture, std::shared_ptr<const ScalablePict
     }
     Picture1->showPicture(mLoadedPicture, mLoadedDrawing, mLoadedPicture.size(), mLoadedPicture.size());
     mViewport.LoadPicture(mLoadedPicture.width(), mLoadedPicture.height());
+    mSpokenZoom = mViewport.zoom(); // the picture's description tells the zoom it opens at
     ShowViewport();
 }
 

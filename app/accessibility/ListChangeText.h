@@ -24,7 +24,8 @@ struct ListChangeText {
     QString sentence; // "Saved Mom in Family", "Deleted Dad from Friends", "Cleared Relatives"
 };
 
-// The first list that differs between before and the lists now; nothing when none does.
-std::optional<ListChangeText> DescribeListChange(const ListsSnapshot& before, const GiftList& now);
+// The first list that differs between before and after, the one shown first; nothing when none does.
+std::optional<ListChangeText> DescribeListChange(const ListsSnapshot& before, const ListsSnapshot& after,
+                                                 GiftCategory shown);
 
 } // namespace quorvel

@@ -84,13 +84,17 @@ void ListHistory::step(Step kind, const std::function<void()>& change)
 
 void ListHistory::tell(Step kind, const ListsSnapshot& before)
 {
-    const std::optional<ListChangeText> said = DescribeListChange(before, mLists);
+    const ListsSnapshot after = SnapshotOf(mLists);
+    const std::optional<ListChangeText> said = DescribeListChange(before, after, mLists.currentCategory());
     if (!said)
         return;
-    const QString prefix = kind == Step::Undid   ? QStringLiteral("Undone: ")
-                           : kind == Step::Redid ? QStringLiteral("Redone: ")
-                                                 : QString();
-    mAnnouncer.announce(prefix + said->sentence + QStringLiteral(". ") + mTotals.shownText());
+    // An undo names the change it took back, as that change was named when it was done.
+    const QString sentence = kind == Step::Undid
+                                 ? QStringLiteral("Undone: ")
+                                       + DescribeListChange(after, before, mLists.currentCategory())->sentence
+                             : kind == Step::Redid ? QStringLiteral("Redone: ") + said->sentence
+                                                   : said->sentence;
+    mAnnouncer.announce(sentence + QStringLiteral(". ") + mTotals.shownText());
     if (kind != Step::Did)
         mFocusRow(said->category, said->row);
 }

@@ -67,6 +67,13 @@ class Program:
             time.sleep(0.3)
         raise AssertionError("the program never showed up on the accessibility bus")
 
+    def focus_window(self, title, seconds=90):
+        """Waits for the window, then gives it the keyboard as a window manager would; without one,
+        Qt takes no window as active, so shortcuts and focus events stay away."""
+        subprocess.check_call(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % title,
+                               "windowfocus", "--sync"], env=self.env, timeout=seconds)
+        time.sleep(0.5)
+
     @staticmethod
     def _has_window(app):
         return app.childCount > 0
@@ -89,6 +96,54 @@ class Program:
                     process.kill()
                     process.wait()
         self.folder.cleanup()
+
+
+class Events:
+    """Collects the events of the given types (e.g. "object:state-changed:focused") as (type, detail1,
+    role, name) while pump runs."""
+
+    def __init__(self, *types):
+        import pyatspi
+        self.seen = []
+        for kind in types:
+            pyatspi.Registry.registerEventListener(self._take, kind)
+
+    def _take(self, event):
+        try:
+            self.seen.append((event.type, event.detail1, event.source.getRoleName(), event.source.name))
+        except Exception:  # the source is gone already
+            pass
+
+    @staticmethod
+    def pump(seconds):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.05)
+
+    def take(self, seconds=1.0):
+        """The events since the last take, after waiting seconds for them."""
+        self.pump(seconds)
+        seen, self.seen = self.seen, []
+        return seen
+
+
+def find_all(root, predicate):
+    """Every object under root (depth first) for which predicate holds."""
+    found = []
+    try:
+        if predicate(root):
+            found.append(root)
+        for i in range(root.childCount):
+            child = root.getChildAtIndex(i)
+            if child is not None:
+                found.extend(find_all(child, predicate))
+    except Exception:  # objects vanish while the tree is walked
+        pass
+    return found
 
 
 def find(root, predicate):

@@ -59,5 +59,20 @@ TEST(EndWatchdog, AWindowThreadThatAnswersEndsTheProgramItself)
     EXPECT_TRUE(ending.storedFriends().empty()) << "keeping the lists is left to the window";
 }
 
+TEST(EndWatchdog, AWindowThreadThatEndsTheProgramBeforeItsEventLoopAnswersLeavesNothingToRecover)
+{
+    std::optional<ListsSnapshot> kept;
+    std::atomic<int> ends = 0;
+    {
+        GiftList lists{kLocale};
+        EndRequests requests;
+        EndWatchdog watchdog{lists, [&](const ListsSnapshot& copy) { kept = copy; }, 200ms, [&] { ++ends; }};
+        std::raise(SIGTERM);
+        // The window's thread stores the lists and leaves its event loop before the watchdog's question runs.
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_FALSE(kept.has_value()) << "a recovery file would be offered at the next start";
+}
+
 } // namespace
 } // namespace quorvel

@@ -1180,12 +1180,22 @@ TEST_F(MainWindow, EachListChangeIsAnnouncedWithTheTotalsOfItsCategory)
     click(button(3));
     EXPECT_EQ(said(), QStringLiteral("Deleted Dad from Family. Family: 1 person, $100.00"));
     undoKey();
-    EXPECT_EQ(said(), QStringLiteral("Undone: Saved Dad in Family. Family: 2 people, $119.00"));
+    EXPECT_EQ(said().toStdString(), "Undone: Deleted Dad from Family. Family: 2 people, $119.00");
     platform.messages.answers.push_back(MessageAnswer::Yes);
     click(button(5));
     EXPECT_EQ(said(), QStringLiteral("Cleared Family. Family: 0 people, $0.00"));
     click(button(6));
     EXPECT_EQ(said(), QStringLiteral("Added 2 people to Family. Family: 2 people, $119.00"));
+}
+
+TEST_F(MainWindow, DeletingTheOnlyPersonOfAListIsAnnouncedAsADeletion)
+{
+    start();
+    typeEntry(QStringLiteral("Dad"), {}, {}, QStringLiteral("19"));
+    click(button(4));
+    clickRow(listView(1), 0);
+    click(button(3));
+    EXPECT_EQ(form().findChild<Announcer*>()->lastSentence().toStdString(), "Deleted Dad from Family. Family: 0 people, $0.00");
 }
 
 TEST_F(MainWindow, ScreenReadersMeetAFrameAndTheChosenType)

@@ -2,6 +2,7 @@
 #include "AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
 #include "app/Form1.h"
+#include "app/GiftListView.h"
 #include "app/shared/Twips.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -26,6 +28,27 @@ protected:
     void SetUp() override { QApplication::setLayoutDirection(Qt::RightToLeft); }
     void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
 };
+
+TEST_F(RightToLeft, ACellRunsItsTextInTheTextsOwnDirectionOnTheLayoutsSide)
+{
+    const struct {
+        QString text;
+        Qt::LayoutDirection direction;
+        Qt::Alignment alignment;
+    } cells[] = {
+        {QStringLiteral("gardening, homemade crafts"), Qt::LeftToRight, Qt::AlignRight | Qt::AlignAbsolute},
+        {QStringLiteral("\u0647\u062f\u064a\u0629"), Qt::RightToLeft, Qt::AlignLeft},
+    };
+    for (const auto& cell : cells) {
+        QStyleOptionViewItem option;
+        option.text = cell.text;
+        option.direction = Qt::RightToLeft;
+        option.displayAlignment = Qt::AlignLeft;
+        RunTextInItsOwnDirection(option);
+        EXPECT_EQ(option.direction, cell.direction) << cell.text.toStdString();
+        EXPECT_EQ(option.displayAlignment & Qt::AlignHorizontal_Mask, cell.alignment) << cell.text.toStdString();
+    }
+}
 
 TEST_F(RightToLeft, LabelsBoxesAndButtonsTakeMirroredPlaces)
 {

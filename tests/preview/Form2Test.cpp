@@ -554,10 +554,12 @@ TEST_F(Form2Test, ScreenReadersMeetAFrameAPictureAndEachNewZoom)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&Form())->role(), QAccessible::Window);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(Picture1())->role(), QAccessible::Graphic);
     auto* announcer = Form().findChild<Announcer*>();
+    EXPECT_TRUE(!announcer || announcer->lastSentence().isEmpty()) << "the picture tells the zoom it opens at";
+    Click("PushButton1");
+    announcer = Form().findChild<Announcer*>();
     ASSERT_NE(announcer, nullptr);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(announcer);
     EXPECT_EQ(spoken->role(), QAccessible::Notification);
-    Click("PushButton1");
     EXPECT_EQ(spoken->text(QAccessible::Name), QStringLiteral("Zoom: 125%"));
     Click("PushButton2");
     Click("PushButton2");
