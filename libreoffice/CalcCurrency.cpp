@@ -1,8 +1,8 @@
 #include "CalcCurrency.h"
 
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/SummedCells.h"
-#include "workbook/input/CurrencyFollowing.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/SummedCells.h"
+#include "cells/input/CurrencyFollowing.h"
 
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>

@@ -7,10 +7,10 @@
 #include "platform/Files.h"
 #include "platform/NumberText.h"
 #include "workbook/CompoundFile.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/input/CurrencyFollowing.h"
-#include "workbook/input/TypedInput.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/input/CurrencyFollowing.h"
+#include "cells/input/TypedInput.h"
 
 #include <com/sun/star/awt/Size.hpp>
 #include <com/sun/star/beans/PropertyAttribute.hpp>

@@ -11,7 +11,7 @@
 #include "workbook/SumCurrency.h"
 #include "workbook/WorkbookFile.h"
 #include "workbook/XlsxWriter.h"
-#include "workbook/numfmt/DateSerial.h"
+#include "cells/numfmt/DateSerial.h"
 #include "workbook/picture/NumberColumnFit.h"
 #include "workbook/picture/SheetPicture.h"
 #include "workbook/picture/UsedRangePicture.h"

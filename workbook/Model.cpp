@@ -1,7 +1,7 @@
 #include "Model.h"
 
 #include "Bytes.h"
-#include "workbook/numfmt/DefaultPalette.h"
+#include "cells/numfmt/DefaultPalette.h"
 #include "generate/SpreadsheetApp.h"
 
 #include <algorithm>

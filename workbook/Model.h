@@ -8,7 +8,7 @@
 //   default font; row heights and font heights in twips (1/20 point); colours as palette
 //   indices (Workbook::colour turns them into RGB).
 
-#include "workbook/CellValue.h"
+#include "cells/CellValue.h"
 #include "workbook/Records.h"
 
 #include <QColor>

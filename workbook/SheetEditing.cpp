@@ -3,11 +3,11 @@
 #include "AddInNames.h"
 
 #include "generate/SpreadsheetApp.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/FormulaTokens.h"
-#include "workbook/formula/TokenDecoder.h"
-#include "workbook/input/CurrencyFollowing.h"
-#include "workbook/input/TypedInput.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/FormulaTokens.h"
+#include "cells/formula/TokenDecoder.h"
+#include "cells/input/CurrencyFollowing.h"
+#include "cells/input/TypedInput.h"
 
 #include <algorithm>
 

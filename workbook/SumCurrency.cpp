@@ -1,9 +1,9 @@
 #include "SumCurrency.h"
 
 #include "workbook/SheetEditing.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/SummedCells.h"
-#include "workbook/input/CurrencyFollowing.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/SummedCells.h"
+#include "cells/input/CurrencyFollowing.h"
 
 namespace quorvel::workbook {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "workbook/Model.h"
-#include "workbook/formula/FormulaDecompiler.h"
+#include "cells/formula/FormulaDecompiler.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "AddInNames.h"
 #include "workbook/WorkbookNaming.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/formula/Recalculation.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/formula/Recalculation.h"
 
 #include <algorithm>
 

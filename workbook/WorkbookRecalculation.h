@@ -1,7 +1,7 @@
 #pragma once
 
 #include "workbook/Model.h"
-#include "workbook/formula/WorkbookCells.h"
+#include "cells/formula/WorkbookCells.h"
 
 namespace quorvel::workbook {
 

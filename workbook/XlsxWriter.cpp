@@ -10,7 +10,7 @@
 #include "workbook/WholeFile.h"
 #include "workbook/PageSettings.h"
 #include "workbook/WorkbookNaming.h"
-#include "workbook/formula/FormulaDecompiler.h"
+#include "cells/formula/FormulaDecompiler.h"
 #include "workbook/picture/SheetUnits.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

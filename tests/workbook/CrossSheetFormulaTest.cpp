@@ -5,7 +5,7 @@
 
 #include "tests/support/TestDoubles.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/numfmt/DateSerial.h"
+#include "cells/numfmt/DateSerial.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

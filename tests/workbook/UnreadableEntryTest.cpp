@@ -10,7 +10,7 @@
 #include "workbook/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
 #include "workbook/PageSettings.h"
-#include "workbook/formula/Recalculation.h"
+#include "cells/formula/Recalculation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

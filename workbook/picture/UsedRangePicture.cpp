@@ -6,7 +6,7 @@
 
 #include "platform/ErrorReport.h"
 #include "workbook/Model.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/input/TypedInput.h"
+#include "cells/input/TypedInput.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/CellValue.h"
+#include "cells/CellValue.h"
 
 #include <QLocale>
 #include <QString>

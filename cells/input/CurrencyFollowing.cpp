@@ -1,6 +1,6 @@
 #include "CurrencyFollowing.h"
 
-#include "workbook/numfmt/FormatCode.h"
+#include "cells/numfmt/FormatCode.h"
 
 #include <algorithm>
 

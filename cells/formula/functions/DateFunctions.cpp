@@ -1,9 +1,9 @@
 #include "FunctionSupport.h"
 #include "Functions.h"
 
-#include "workbook/input/TypedInput.h"
-#include "workbook/numfmt/DateSerial.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/input/TypedInput.h"
+#include "cells/numfmt/DateSerial.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

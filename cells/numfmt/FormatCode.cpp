@@ -1,6 +1,6 @@
 #include "FormatCode.h"
 
-#include "workbook/numfmt/DefaultPalette.h"
+#include "cells/numfmt/DefaultPalette.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workbook/CellValue.h"
-#include "workbook/formula/WorkbookCells.h"
+#include "cells/CellValue.h"
+#include "cells/formula/WorkbookCells.h"
 
 #include <cstdint>
 #include <optional>

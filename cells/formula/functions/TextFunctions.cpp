@@ -1,7 +1,7 @@
 #include "FunctionSupport.h"
 #include "Functions.h"
 
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

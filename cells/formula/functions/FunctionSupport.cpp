@@ -1,6 +1,6 @@
 #include "FunctionSupport.h"
 
-#include "workbook/numfmt/DateSerial.h"
+#include "cells/numfmt/DateSerial.h"
 
 #include <cmath>
 

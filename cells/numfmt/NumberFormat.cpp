@@ -2,7 +2,7 @@
 
 #include "DateSerial.h"
 #include "FormatCode.h"
-#include "workbook/formula/FormulaEvaluator.h"
+#include "cells/formula/FormulaEvaluator.h"
 
 #include <QHash>
 

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReport.h"
 #include "platform/NumberText.h"
-#include "workbook/numfmt/DateSerial.h"
+#include "cells/numfmt/DateSerial.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workbook/formula/FormulaError.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/formula/FormulaFunctions.h"
+#include "cells/formula/FormulaError.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/formula/FormulaFunctions.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/formula/FormulaFunctions.h"
+#include "cells/formula/FormulaFunctions.h"
 
 #include <optional>
 #include <span>
