@@ -3,7 +3,7 @@
 #include "CalcColumnFit.h"
 #include "SavedActiveSheet.h"
 
-#include "workbook/WorkbookFile.h"
+#include "biff/WorkbookFile.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/XActionLockable.hpp>

@@ -6,7 +6,7 @@
 #include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
-#include "workbook/CompoundFile.h"
+#include "biff/CompoundFile.h"
 #include "cells/formula/FormulaCompiler.h"
 #include "cells/formula/FormulaEvaluator.h"
 #include "cells/input/CurrencyFollowing.h"

@@ -3,8 +3,8 @@
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/Model.h"
+#include "biff/CompoundFile.h"
+#include "biff/Model.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #include "SheetEditing.h"
 
-#include "AddInNames.h"
+#include "biff/AddInNames.h"
 
 #include "generate/SpreadsheetApp.h"
 #include "cells/formula/FormulaCompiler.h"

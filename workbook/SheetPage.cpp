@@ -1,6 +1,6 @@
 #include "SheetPage.h"
 
-#include "workbook/PageSettings.h"
+#include "biff/PageSettings.h"
 #include "workbook/picture/SheetDrawing.h"
 #include "workbook/picture/SheetGeometry.h"
 #include "workbook/picture/SheetPicture.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/Model.h"
+#include "biff/Model.h"
 #include "workbook/picture/SheetLayout.h"
 
 #include "platform/NumberText.h"

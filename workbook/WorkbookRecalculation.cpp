@@ -1,7 +1,7 @@
 #include "WorkbookRecalculation.h"
 
-#include "AddInNames.h"
-#include "workbook/WorkbookNaming.h"
+#include "biff/AddInNames.h"
+#include "biff/WorkbookNaming.h"
 #include "cells/formula/FormulaEvaluator.h"
 #include "cells/formula/Recalculation.h"
 

@@ -1,6 +1,6 @@
 #include "XlsxCellTypes.h"
 
-#include "LibraryLog.h"
+#include "biff/LibraryLog.h"
 #include "platform/ErrorReport.h"
 
 #include <QFile>

@@ -8,10 +8,10 @@
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
 #include "workbook/WholeFile.h"
-#include "workbook/PageSettings.h"
-#include "workbook/WorkbookNaming.h"
+#include "biff/PageSettings.h"
+#include "biff/WorkbookNaming.h"
 #include "cells/formula/FormulaDecompiler.h"
-#include "workbook/picture/SheetUnits.h"
+#include "biff/SheetUnits.h"
 
 #include <QFile>
 

@@ -5,10 +5,10 @@
 #include "giftlist/GiftList.h"
 #include "platform/Clipboard.h"
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/Model.h"
+#include "biff/Model.h"
 #include "workbook/picture/SheetGeometry.h"
 #include "workbook/picture/UsedRangePicture.h"
 

@@ -1,6 +1,6 @@
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/Model.h"
+#include "biff/BiffReader.h"
+#include "biff/Model.h"
 #include "workbook/picture/UsedRangePicture.h"
 
 #include "platform/ErrorReport.h"

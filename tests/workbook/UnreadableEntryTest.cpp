@@ -6,10 +6,10 @@
 #include "tests/generate/FakeWindows.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/PageSettings.h"
+#include "biff/PageSettings.h"
 #include "cells/formula/Recalculation.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "WorkbookOracles.h"
 
-#include "workbook/CompoundFile.h"
+#include "biff/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
 #include "workbook/SheetEditing.h"
 

@@ -1,7 +1,7 @@
 #include "NumberColumnFit.h"
 
 #include "SheetGeometry.h"
-#include "SheetUnits.h"
+#include "biff/SheetUnits.h"
 #include "StyleFonts.h"
 #include "TextPlacement.h"
 #include "UsedRangePicture.h"

@@ -2,10 +2,10 @@
 
 #include "ScreenFonts.h"
 #include "SheetPicture.h"
-#include "SheetUnits.h"
+#include "biff/SheetUnits.h"
 
 #include "platform/ErrorReport.h"
-#include "workbook/Model.h"
+#include "biff/Model.h"
 #include "cells/numfmt/NumberFormat.h"
 
 #include <algorithm>

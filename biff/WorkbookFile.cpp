@@ -1,6 +1,6 @@
 #include "WorkbookFile.h"
 
-#include "workbook/BiffReader.h"
+#include "biff/BiffReader.h"
 
 namespace quorvel::workbook {
 

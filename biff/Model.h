@@ -9,7 +9,7 @@
 //   indices (Workbook::colour turns them into RGB).
 
 #include "cells/CellValue.h"
-#include "workbook/Records.h"
+#include "biff/Records.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "workbook/Bytes.h"
-#include "workbook/Model.h"
+#include "biff/Bytes.h"
+#include "biff/Model.h"
 
 #include <memory>
 #include <span>

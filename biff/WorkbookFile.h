@@ -1,8 +1,8 @@
 #pragma once
 
 #include "generate/SpreadsheetApp.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/Model.h"
+#include "biff/CompoundFile.h"
+#include "biff/Model.h"
 
 #include <QString>
 
