@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReport.h"
 
-#include "workbook/WholeFile.h"
+#include "workbook/WholePdf.h"
 
 #include <QBuffer>
 #include <QPagedPaintDevice>
