@@ -10,7 +10,7 @@
 #include "workbook/SheetPdf.h"
 #include "workbook/SumCurrency.h"
 #include "biff/WorkbookFile.h"
-#include "workbook/XlsxWriter.h"
+#include "xlsx/XlsxWriter.h"
 #include "cells/numfmt/DateSerial.h"
 #include "workbook/picture/NumberColumnFit.h"
 #include "workbook/picture/SheetPicture.h"

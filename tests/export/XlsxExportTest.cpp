@@ -4,7 +4,7 @@
 
 #include "tests/support/TestFolders.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/XlsxWriter.h"
+#include "xlsx/XlsxWriter.h"
 #include "tests/workbook/WorkbookOracles.h"
 
 #include <QDir>

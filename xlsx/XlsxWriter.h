@@ -14,7 +14,7 @@ namespace quorvel::workbook {
 // project. Returns what the file could not carry over, one line each (empty when nothing was
 // left behind). Throws UserFacingError when the file cannot be written. The writer keeps its
 // intermediate files in `scratchFolder` (empty: the library's choice); not every failure to
-// write them is reported, so the result is to be checked (WholeZip.h).
+// write them is reported, so the result is to be checked (xlsx/WholeZip.h).
 QStringList WriteWorkbookXlsx(const Workbook& book, const QString& path, bool hasMacros = false,
                               const QString& scratchFolder = QString());
 

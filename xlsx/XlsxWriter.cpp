@@ -7,7 +7,7 @@
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "platform/PrivateFolder.h"
-#include "workbook/WholeZip.h"
+#include "xlsx/WholeZip.h"
 #include "biff/PageSettings.h"
 #include "biff/WorkbookNaming.h"
 #include "cells/formula/FormulaDecompiler.h"
