@@ -1,6 +1,6 @@
 #include "CalcColumnFit.h"
 
-#include "workbook/picture/ScreenFonts.h"
+#include "drawing/ScreenFonts.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>

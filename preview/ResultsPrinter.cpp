@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
 #include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/SheetPdf.h"
+#include "drawing/SheetPdf.h"
 
 #include <QFileInfo>
 #include <QPrinter>

@@ -7,14 +7,14 @@
 #include "biff/CellAddress.h"
 #include "biff/PageSettings.h"
 #include "workbook/SheetEditing.h"
-#include "workbook/SheetPdf.h"
+#include "drawing/SheetPdf.h"
 #include "workbook/SumCurrency.h"
 #include "biff/WorkbookFile.h"
 #include "xlsx/XlsxWriter.h"
 #include "cells/numfmt/DateSerial.h"
-#include "workbook/picture/NumberColumnFit.h"
-#include "workbook/picture/SheetPicture.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "workbook/NumberColumnFit.h"
+#include "drawing/SheetPicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QDir>
 #include <QFileInfo>

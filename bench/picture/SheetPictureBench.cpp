@@ -2,8 +2,8 @@
 // four blocks (88 in all), and a layout of the same shape drawn on its own.
 #include "bench/support/FullTemplate.h"
 #include "biff/Model.h"
-#include "workbook/picture/SheetPicture.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/SheetPicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QGuiApplication>
 

@@ -9,8 +9,8 @@
 #include "biff/CompoundFile.h"
 #include "workbook/EmbeddedSpreadsheet.h"
 #include "biff/Model.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

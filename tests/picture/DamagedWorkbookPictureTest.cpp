@@ -1,7 +1,7 @@
 #include "tests/support/TestFolders.h"
 #include "biff/BiffReader.h"
 #include "biff/Model.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include "platform/ErrorReport.h"
 

@@ -4,11 +4,11 @@
 #include "biff/BiffReader.h"
 #include "biff/CompoundFile.h"
 #include "biff/Model.h"
-#include "workbook/picture/ScreenFonts.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/SheetPicture.h"
+#include "drawing/ScreenFonts.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/SheetPicture.h"
 #include "biff/SheetUnits.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include "platform/ErrorReport.h"
 

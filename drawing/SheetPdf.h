@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/SheetPage.h"
+#include "drawing/SheetPage.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "biff/Model.h"
-#include "workbook/picture/SheetLayout.h"
+#include "drawing/SheetLayout.h"
 
 #include "platform/NumberText.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/ErrorReport.h"
 
-#include "workbook/WholePdf.h"
+#include "drawing/WholePdf.h"
 
 #include <QBuffer>
 #include <QPagedPaintDevice>

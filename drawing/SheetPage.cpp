@@ -1,10 +1,10 @@
 #include "SheetPage.h"
 
 #include "biff/PageSettings.h"
-#include "workbook/picture/SheetDrawing.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/SheetPicture.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/SheetDrawing.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/SheetPicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QPainter>
 

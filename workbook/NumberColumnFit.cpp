@@ -1,10 +1,10 @@
 #include "NumberColumnFit.h"
 
-#include "SheetGeometry.h"
+#include "drawing/SheetGeometry.h"
 #include "biff/SheetUnits.h"
-#include "StyleFonts.h"
-#include "TextPlacement.h"
-#include "UsedRangePicture.h"
+#include "drawing/StyleFonts.h"
+#include "drawing/TextPlacement.h"
+#include "drawing/UsedRangePicture.h"
 
 #include "workbook/SheetEditing.h"
 
