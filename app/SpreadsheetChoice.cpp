@@ -1,6 +1,6 @@
 #include "SpreadsheetChoice.h"
 
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #ifdef QUORVEL_HAVE_LIBREOFFICE
 #include "libreoffice/LibreOfficeSpreadsheet.h"

@@ -3,7 +3,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/ErrorReport.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "drawing/SheetPdf.h"
 
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
 #include "libreoffice/LibreOfficeSpreadsheet.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

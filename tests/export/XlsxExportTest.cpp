@@ -3,7 +3,7 @@
 #include "ExportedFiles.h"
 
 #include "tests/support/TestFolders.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "xlsx/XlsxWriter.h"
 #include "tests/workbook/WorkbookOracles.h"
 

@@ -6,7 +6,7 @@
 
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "cells/numfmt/NumberFormat.h"
 
 #include <QJsonArray>

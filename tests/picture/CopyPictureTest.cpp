@@ -7,7 +7,7 @@
 #include "tests/support/TestFolders.h"
 #include "biff/BiffReader.h"
 #include "biff/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "biff/Model.h"
 #include "drawing/SheetGeometry.h"
 #include "drawing/UsedRangePicture.h"

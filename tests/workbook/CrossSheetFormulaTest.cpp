@@ -4,7 +4,7 @@
 #include "WorkbookOracles.h"
 
 #include "tests/support/TestDoubles.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "cells/numfmt/DateSerial.h"
 
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 
 #include "generate/GiftSheet.h"
 #include "biff/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "biff/Records.h"
 
 #include <QDir>

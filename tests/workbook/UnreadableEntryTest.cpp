@@ -8,7 +8,7 @@
 #include "tests/support/TestFolders.h"
 #include "biff/BiffReader.h"
 #include "biff/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "biff/PageSettings.h"
 #include "cells/formula/Recalculation.h"
 

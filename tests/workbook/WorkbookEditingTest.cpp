@@ -4,8 +4,8 @@
 #include "WorkbookOracles.h"
 
 #include "biff/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/SheetEditing.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "engine/SheetEditing.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

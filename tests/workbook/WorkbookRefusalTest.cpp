@@ -4,7 +4,7 @@
 #include "WorkbookOracles.h"
 
 #include "biff/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "tests/support/FailingFileService.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "biff/Model.h"
-#include "workbook/WorkbookRecalculation.h"
+#include "engine/WorkbookRecalculation.h"
 
 #include <QDate>
 #include <QLocale>

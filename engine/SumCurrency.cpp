@@ -1,6 +1,6 @@
 #include "SumCurrency.h"
 
-#include "workbook/SheetEditing.h"
+#include "engine/SheetEditing.h"
 #include "cells/formula/FormulaCompiler.h"
 #include "cells/formula/SummedCells.h"
 #include "cells/input/CurrencyFollowing.h"

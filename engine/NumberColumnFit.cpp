@@ -6,7 +6,7 @@
 #include "drawing/TextPlacement.h"
 #include "drawing/UsedRangePicture.h"
 
-#include "workbook/SheetEditing.h"
+#include "engine/SheetEditing.h"
 
 #include <algorithm>
 
