@@ -2,7 +2,7 @@
 #include "AppTestSupport.h"
 #include "tests/support/TestDoubles.h"
 #include "app/Form1.h"
-#include "app/shared/Twips.h"
+#include "windowkit/Twips.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
 
