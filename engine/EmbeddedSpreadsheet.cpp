@@ -7,6 +7,7 @@
 #include "biff/CellAddress.h"
 #include "biff/PageSettings.h"
 #include "engine/SheetEditing.h"
+#include "drawing/SheetPage.h"
 #include "drawing/SheetPdf.h"
 #include "engine/SumCurrency.h"
 #include "biff/WorkbookFile.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
@@ -350,6 +352,26 @@ QStringList EmbeddedWorkbook::exportAs(const QString& path, WorkbookFormat forma
     if (const FileWriteResult written = WriteFileAtomically(path, bytes, mApp.files()); !written)
         throw SpreadsheetError(written.error);
     return losses;
+}
+
+bool EmbeddedWorkbook::printOut(PrintDialogs& dialogs)
+{
+    mApp.checkRunning();
+    const Workbook& book = model();
+    const std::vector<SheetPage> pages = ActiveSheetPages(book, mApp.locale());
+    if (pages.empty())
+        throw SpreadsheetError(QStringLiteral("The sheet has nothing to print."));
+
+    QPrinter printer(QPrinter::HighResolution);
+    // The sheet's own margins are drawn inside the whole paper.
+    printer.setFullPage(true);
+    printer.setPageLayout(pages.front().paperLayout());
+    printer.setDocName(book.sheets[std::size_t(pages.front().sheetIndex)]->name);
+    printer.setCreator(kProgramTitle);
+    if (!dialogs.askPrint(printer))
+        return false;
+    PaintWorkbookPages(printer, pages, PagePaper::FromDevice);
+    return true;
 }
 
 bool EmbeddedWorkbook::hasMacroProject() const

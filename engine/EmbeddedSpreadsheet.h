@@ -77,6 +77,7 @@ public:
     SpreadsheetSheet& activeSheet() override;
     void saveAs(const QString& path) override;
     QStringList exportAs(const QString& path, WorkbookFormat format) override;
+    bool printOut(PrintDialogs& dialogs) override;
     void close() override;
 
     bool isOpen() const { return mOpen; }

@@ -98,7 +98,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages),
-      mPrinter(platform.printing, platform.messages)
+      mPrinter(platform)
 {
     InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form2"));
