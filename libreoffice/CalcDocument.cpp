@@ -436,9 +436,9 @@ void CalcSheet::copyUsedRangePicture()
 
 // ---- workbook ----
 
-CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard, Clock& clock,
                            std::optional<int> savedActiveSheet)
-    : mDocument(std::move(document)), mClipboard(clipboard)
+    : mDocument(std::move(document)), mClipboard(clipboard), mClock(clock)
 {
     // A hidden document's view starts on the first sheet whatever the file says, so the sheet
     // active when the file was saved comes from the file's own view settings.
@@ -685,7 +685,7 @@ void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QS
     const QLocale locale = UserLocale();
     workbook::TypedInput input;
     try {
-        input = workbook::ParseTypedInput(text, locale, QDate::currentDate());
+        input = workbook::ParseTypedInput(text, locale, mClock.localNow().date());
     } catch (const UserFacingError& error) {
         throw SpreadsheetError(error.description());
     }

@@ -6,6 +6,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/XFormulaParser.hpp>
@@ -102,7 +103,8 @@ private:
 class CalcWorkbook final : public SpreadsheetWorkbook {
 public:
     // savedActiveSheet: the sheet (from 0) the file says was active, where the document cannot tell.
-    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+    // The clock gives the year of dates typed without one.
+    CalcWorkbook(css::uno::Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard, Clock& clock,
                  std::optional<int> savedActiveSheet = std::nullopt);
     ~CalcWorkbook() override;
 
@@ -142,6 +144,7 @@ private:
 
     css::uno::Reference<css::sheet::XSpreadsheetDocument> mDocument;
     Clipboard& mClipboard;
+    Clock& mClock;
     std::vector<std::unique_ptr<CalcSheet>> mSheets;
     CalcSheet* mActive = nullptr;
     css::uno::Reference<css::sheet::XFormulaParser> mR1C1Parser;

@@ -194,7 +194,7 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
 
 TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
 {
-    ExpectConformance(typedCells(TypeConformanceTable), kTypedColumn, QDate::currentDate(), ConformanceColumn::LibreOfficeBackend);
+    ExpectConformance(typedCells(TypeConformanceTable), kTypedColumn, mClock.today, ConformanceColumn::LibreOfficeBackend);
 }
 
 TEST_F(LibreOfficeAndEmbeddedEngine, ComputeTheFunctionsAsTheTableSays)
