@@ -19,10 +19,6 @@
 namespace quorvel::libreoffice {
 
 using namespace std::chrono_literals;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 CalcApp::CalcApp(OfficeLocation location, std::unique_ptr<OfficeProcess> process,
                  std::unique_ptr<OfficeConnection> connection, Clipboard& clipboard, Clock& clock, bool ownsOffice)

@@ -22,12 +22,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 CalcCellInput::CalcCellInput(CalcWorkbook& workbook, Clock& clock) : mWorkbook(workbook), mClock(clock) {}
 
 void CalcCellInput::clear()

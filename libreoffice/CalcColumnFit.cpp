@@ -17,10 +17,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 // Calc's widths are in 1/100 mm; the picture's pixels are at 96 dpi.

@@ -18,10 +18,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 sal_Int32 numberFormatOf(const Reference<css::beans::XPropertySet>& cell)

@@ -42,12 +42,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 QString fileUrl(const QString& path)

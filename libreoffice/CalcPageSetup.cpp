@@ -15,12 +15,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 css::table::CellRangeAddress addressOf(const Reference<css::table::XCellRange>& range)
