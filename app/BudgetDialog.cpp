@@ -1,6 +1,6 @@
 #include "BudgetDialog.h"
 
-#include "app/shared/FocusFrame.h"
+#include "windowkit/FocusFrame.h"
 #include "platform/MessageBoxes.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ClosingStore.h"
-#include "PointerRule.h"
+#include "windowkit/PointerRule.h"
 #include "generate/WindowPorts.h"
 #include "giftlist/GiftCategory.h"
 

@@ -1,6 +1,6 @@
 #include "SharingDialog.h"
 
-#include "app/shared/FocusFrame.h"
+#include "windowkit/FocusFrame.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBoxes.h"
 

@@ -1,9 +1,9 @@
 #include "Splash.h"
 
 #include "SplashLayout.h"
-#include "app/shared/CenterForm.h"
-#include "app/shared/FocusFrame.h"
-#include "app/shared/Twips.h"
+#include "windowkit/CenterForm.h"
+#include "windowkit/FocusFrame.h"
+#include "windowkit/Twips.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"

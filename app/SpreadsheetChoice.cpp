@@ -1,6 +1,6 @@
 #include "SpreadsheetChoice.h"
 
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #ifdef QUORVEL_HAVE_LIBREOFFICE
 #include "libreoffice/LibreOfficeSpreadsheet.h"
@@ -15,7 +15,7 @@ std::unique_ptr<SpreadsheetProvider> CreateSpreadsheetProvider(const QString& ch
         return std::make_unique<workbook::EmbeddedSpreadsheetProvider>(clipboard, clock, random);
     if (choice == kLibreOfficeSpreadsheet) {
 #ifdef QUORVEL_HAVE_LIBREOFFICE
-        return std::make_unique<LibreOfficeSpreadsheetProvider>(clipboard);
+        return std::make_unique<LibreOfficeSpreadsheetProvider>(clipboard, clock);
 #else
         throw UserFacingError(QStringLiteral("This build of Quorvel was made without LibreOffice support."));
 #endif

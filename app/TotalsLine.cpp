@@ -1,6 +1,6 @@
 #include "TotalsLine.h"
 
-#include "app/shared/SystemLook.h"
+#include "windowkit/SystemLook.h"
 #include "giftlist/GiftTotals.h"
 
 #include <QMouseEvent>

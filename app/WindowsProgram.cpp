@@ -3,7 +3,7 @@
 #include "EndWatchdog.h"
 #include "Form1.h"
 #include "GenerationWiring.h"
-#include "app/shared/SkinFramework.h"
+#include "windowkit/SkinFramework.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
 #include "platform/EndRequests.h"

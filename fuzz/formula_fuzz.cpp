@@ -2,14 +2,14 @@
 // evaluator, recalculation and decompiler meet them in every workbook read) and as typed text and
 // format codes. None may crash, hang or read out of bounds; refusals are FormulaError only.
 #include "tests/formula/SheetCells.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/FormulaDecompiler.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/formula/Recalculation.h"
-#include "workbook/formula/SummedCells.h"
-#include "workbook/input/CurrencyFollowing.h"
-#include "workbook/input/TypedInput.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/FormulaDecompiler.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/formula/Recalculation.h"
+#include "cells/formula/SummedCells.h"
+#include "cells/input/CurrencyFollowing.h"
+#include "cells/input/TypedInput.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the workbook reader: as a compound file when they look like one,
 // else as a BIFF8 workbook stream. What the reader accepts must be written and read back.
 
-#include "workbook/BiffReader.h"
-#include "workbook/BiffWriter.h"
-#include "workbook/CompoundFile.h"
+#include "biff/BiffReader.h"
+#include "biff/BiffWriter.h"
+#include "biff/CompoundFile.h"
 
 #include <glib.h>
 

@@ -2,6 +2,7 @@
 
 #include "generate/WorkbookFormat.h"
 #include "platform/ErrorReport.h"
+#include "platform/PrintDialogs.h"
 
 #include <QString>
 
@@ -65,6 +66,13 @@ public:
                                        .arg(FormatName(format)));
         saveAs(path);
         return {};
+    }
+    // PrintOut of the active sheet on the printer the user picks in the print dialog, which opens
+    // on the sheet's own paper and orientation; the page is drawn in vector form. False when the
+    // user chose not to print.
+    virtual bool printOut(PrintDialogs&)
+    {
+        throw SpreadsheetError(QStringLiteral("This spreadsheet application cannot print."));
     }
     virtual void close() = 0;
 };

@@ -6,10 +6,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY;
-
 css::uno::Sequence<css::beans::PropertyValue> SheetOnlyPdfSettings(const Reference<css::sheet::XSpreadsheet>& sheet)
 {
     Any selection(sheet);

@@ -3,7 +3,7 @@
 #include "CalcColumnFit.h"
 #include "SavedActiveSheet.h"
 
-#include "workbook/WorkbookFile.h"
+#include "biff/WorkbookFile.h"
 
 #include <com/sun/star/document/MacroExecMode.hpp>
 #include <com/sun/star/document/XActionLockable.hpp>
@@ -19,15 +19,11 @@
 namespace quorvel::libreoffice {
 
 using namespace std::chrono_literals;
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 CalcApp::CalcApp(OfficeLocation location, std::unique_ptr<OfficeProcess> process,
-                 std::unique_ptr<OfficeConnection> connection, Clipboard& clipboard, bool ownsOffice)
+                 std::unique_ptr<OfficeConnection> connection, Clipboard& clipboard, Clock& clock, bool ownsOffice)
     : mLocation(std::move(location)), mProcess(std::move(process)), mConnection(std::move(connection)),
-      mClipboard(clipboard), mOwnsOffice(ownsOffice)
+      mClipboard(clipboard), mClock(clock), mOwnsOffice(ownsOffice)
 {
 }
 
@@ -135,7 +131,7 @@ SpreadsheetWorkbook& CalcApp::openWorkbook(const QString& path)
         }
         return spreadsheet;
     });
-    mWorkbooks.push_back(std::make_unique<CalcWorkbook>(document, mClipboard, SavedActiveSheetIndex(file.absoluteFilePath())));
+    mWorkbooks.push_back(std::make_unique<CalcWorkbook>(document, mClipboard, mClock, SavedActiveSheetIndex(file.absoluteFilePath())));
     return *mWorkbooks.back();
 }
 

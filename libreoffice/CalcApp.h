@@ -6,6 +6,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 
 #include <chrono>
 #include <memory>
@@ -18,7 +19,7 @@ namespace quorvel::libreoffice {
 class CalcApp final : public SpreadsheetApp {
 public:
     CalcApp(OfficeLocation location, std::unique_ptr<OfficeProcess> process,
-            std::unique_ptr<OfficeConnection> connection, Clipboard& clipboard, bool ownsOffice);
+            std::unique_ptr<OfficeConnection> connection, Clipboard& clipboard, Clock& clock, bool ownsOffice);
     ~CalcApp() override;
 
     QString name() override;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<OfficeProcess> mProcess;
     std::unique_ptr<OfficeConnection> mConnection;
     Clipboard& mClipboard;
+    Clock& mClock;
     bool mOwnsOffice;
     bool mQuit = false;
     // Closed workbooks stay here until the end, so references handed out never dangle.

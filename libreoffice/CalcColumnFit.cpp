@@ -1,6 +1,6 @@
 #include "CalcColumnFit.h"
 
-#include "workbook/picture/ScreenFonts.h"
+#include "drawing/ScreenFonts.h"
 
 #include <com/sun/star/awt/FontSlant.hpp>
 #include <com/sun/star/beans/XPropertySet.hpp>
@@ -16,10 +16,6 @@
 #include <cmath>
 
 namespace quorvel::libreoffice {
-
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CalcCurrency.h"
 
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/SummedCells.h"
-#include "workbook/input/CurrencyFollowing.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/SummedCells.h"
+#include "cells/input/CurrencyFollowing.h"
 
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
@@ -17,10 +17,6 @@
 #include <vector>
 
 namespace quorvel::libreoffice {
-
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "UnoSupport.h"
 
-#include "workbook/input/TypedInput.h"
+#include "cells/input/TypedInput.h"
 
 #include <com/sun/star/beans/XPropertySet.hpp>
 #include <com/sun/star/sheet/XFormulaParser.hpp>

@@ -6,50 +6,29 @@
 #include "platform/FileCopy.h"
 #include "platform/Files.h"
 #include "platform/NumberText.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/input/CurrencyFollowing.h"
-#include "workbook/input/TypedInput.h"
+#include "biff/CompoundFile.h"
 
-#include <com/sun/star/awt/Size.hpp>
-#include <com/sun/star/beans/PropertyAttribute.hpp>
-#include <com/sun/star/beans/XPropertySetInfo.hpp>
 #include <com/sun/star/container/XIndexAccess.hpp>
 #include <com/sun/star/document/XViewDataSupplier.hpp>
-#include <com/sun/star/container/XNameContainer.hpp>
 #include <com/sun/star/container/XNamed.hpp>
 #include <com/sun/star/frame/XController.hpp>
 #include <com/sun/star/frame/XModel.hpp>
 #include <com/sun/star/frame/XStorable.hpp>
-#include <com/sun/star/lang/Locale.hpp>
 #include <com/sun/star/lang/XComponent.hpp>
-#include <com/sun/star/lang/XMultiServiceFactory.hpp>
-#include <com/sun/star/sheet/AddressConvention.hpp>
-#include <com/sun/star/sheet/FormulaLanguage.hpp>
-#include <com/sun/star/sheet/FormulaMapGroup.hpp>
-#include <com/sun/star/sheet/XFormulaOpCodeMapper.hpp>
 #include <com/sun/star/container/XEnumeration.hpp>
 #include <com/sun/star/container/XEnumerationAccess.hpp>
 #include <com/sun/star/sheet/FormulaResult.hpp>
-#include <com/sun/star/sheet/XCellAddressable.hpp>
 #include <com/sun/star/sheet/XCalculatable.hpp>
 #include <com/sun/star/sheet/XCellRangesQuery.hpp>
 #include <com/sun/star/sheet/XSheetCellRanges.hpp>
 #include <com/sun/star/sheet/XCellRangeAddressable.hpp>
 #include <com/sun/star/sheet/XFormulaTokens.hpp>
-#include <com/sun/star/sheet/XPrintAreas.hpp>
 #include <com/sun/star/sheet/XSheetCellCursor.hpp>
 #include <com/sun/star/sheet/XSpreadsheetView.hpp>
 #include <com/sun/star/sheet/XSpreadsheets.hpp>
 #include <com/sun/star/sheet/XUsedAreaCursor.hpp>
-#include <com/sun/star/style/XStyleFamiliesSupplier.hpp>
-#include <com/sun/star/text/XText.hpp>
 #include <com/sun/star/util/XCloseable.hpp>
 #include <com/sun/star/util/XMergeable.hpp>
-#include <com/sun/star/util/XNumberFormatTypes.hpp>
-#include <com/sun/star/util/XNumberFormats.hpp>
-#include <com/sun/star/util/XNumberFormatsSupplier.hpp>
 #include <com/sun/star/view/XSelectionSupplier.hpp>
 
 #include <QDir>
@@ -61,47 +40,13 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
-#include <cmath>
-
 namespace quorvel::libreoffice {
-
-using css::uno::Any;
-using css::uno::Reference;
-using css::uno::Sequence;
-using css::uno::UNO_QUERY;
-using css::uno::UNO_QUERY_THROW;
 
 namespace {
 
 QString fileUrl(const QString& path)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
-}
-
-css::table::CellRangeAddress addressOf(const Reference<css::table::XCellRange>& range)
-{
-    return Reference<css::sheet::XCellRangeAddressable>(range, UNO_QUERY_THROW)->getRangeAddress();
-}
-
-// Paper sizes by the spreadsheet's numbers, portrait, in 1/100 mm.
-bool paperSize(int value, css::awt::Size& size)
-{
-    switch (value) {
-    case 1: size = css::awt::Size(21590, 27940); return true; // Letter
-    case 5: size = css::awt::Size(21590, 35560); return true; // Legal
-    case 8: size = css::awt::Size(29700, 42000); return true; // A3
-    case 9: size = css::awt::Size(21000, 29700); return true; // A4
-    case 11: size = css::awt::Size(14800, 21000); return true; // A5
-    default: return false;
-    }
-}
-
-css::awt::Size oriented(css::awt::Size size, bool landscape)
-{
-    const bool isLandscape = size.Width > size.Height;
-    if (isLandscape != landscape)
-        std::swap(size.Width, size.Height);
-    return size;
 }
 
 // The sheet named "ActiveTable" in the document's stored view settings, if it has any.
@@ -121,166 +66,6 @@ Reference<css::sheet::XSpreadsheet> activeSheetInViewData(const Reference<css::s
 }
 
 } // namespace
-
-// ---- page setup ----
-
-Reference<css::beans::XPropertySet> CalcPageSetup::ownStyle()
-{
-    const Reference<css::beans::XPropertySet> sheetProperties(mSheet.uno(), UNO_QUERY_THROW);
-    const ::rtl::OUString styleName = sheetProperties->getPropertyValue("PageStyle").get<::rtl::OUString>();
-    const Reference<css::style::XStyleFamiliesSupplier> families(mSheet.workbook().document(), UNO_QUERY_THROW);
-    const Reference<css::container::XNameContainer> pageStyles(
-        families->getStyleFamilies()->getByName("PageStyles"), UNO_QUERY_THROW);
-    const Reference<css::beans::XPropertySet> style(pageStyles->getByName(styleName), UNO_QUERY_THROW);
-
-    int users = 0;
-    const int count = mSheet.workbook().sheetCount();
-    for (int n = 1; n <= count; ++n) {
-        const Reference<css::beans::XPropertySet> other(mSheet.workbook().calcSheet(n).uno(), UNO_QUERY_THROW);
-        if (other->getPropertyValue("PageStyle").get<::rtl::OUString>() == styleName)
-            ++users;
-    }
-    if (users <= 1)
-        return style;
-
-    // Shared: copy it into a style of this sheet's own, so the change stays on this sheet.
-    const Reference<css::lang::XMultiServiceFactory> factory(mSheet.workbook().document(), UNO_QUERY_THROW);
-    const Reference<css::beans::XPropertySet> copy(
-        factory->createInstance("com.sun.star.style.PageStyle"), UNO_QUERY_THROW);
-    ::rtl::OUString copyName = ToOUString(QStringLiteral("Quorvel ") + mSheet.name());
-    for (int suffix = 2; pageStyles->hasByName(copyName); ++suffix)
-        copyName = ToOUString(QStringLiteral("Quorvel %1 %2").arg(mSheet.name()).arg(suffix));
-    pageStyles->insertByName(copyName, Any(copy));
-    const Sequence<css::beans::Property> properties = style->getPropertySetInfo()->getProperties();
-    for (const css::beans::Property& property : properties) {
-        if (property.Attributes & css::beans::PropertyAttribute::READONLY)
-            continue;
-        try {
-            copy->setPropertyValue(property.Name, style->getPropertyValue(property.Name));
-        } catch (const css::uno::Exception&) {
-            // Properties that only make sense together with others; the defaults stand.
-        }
-    }
-    sheetProperties->setPropertyValue("PageStyle", Any(copyName));
-    return copy;
-}
-
-void CalcPageSetup::set(const char* property, const Any& value, const QString& what)
-{
-    UnoCall(what, [&] { ownStyle()->setPropertyValue(::rtl::OUString::createFromAscii(property), value); });
-}
-
-void CalcPageSetup::setMargin(const char* property, double points, const QString& what)
-{
-    if (!std::isfinite(points) || points < 0)
-        throw SpreadsheetError(what + QStringLiteral(": a margin must be a number of points from 0 up."));
-    set(property, Any(sal_Int32(std::lround(points * 2540.0 / 72.0))), what);
-}
-
-// Calc places a header inside the top margin and has no distance of its own for it; a header
-// margin of 0 (or a footer margin of 0) means none is printed.
-void CalcPageSetup::setHeaderOrFooter(const char* property, double points, const QString& what)
-{
-    if (!std::isfinite(points) || points < 0)
-        throw SpreadsheetError(what + QStringLiteral(": a margin must be a number of points from 0 up."));
-    set(property, Any(points > 0), what);
-}
-
-void CalcPageSetup::setPrintArea(const QString& a1Range)
-{
-    const QString what = QStringLiteral("Setting the print area to \"%1\"").arg(a1Range);
-    Sequence<css::table::CellRangeAddress> areas;
-    if (!a1Range.isEmpty())
-    {
-        const css::table::CellRangeAddress area = UnoCall(what, [&] { return addressOf(mSheet.range(a1Range)); });
-        areas = Sequence<css::table::CellRangeAddress>(&area, 1);
-    }
-    UnoCall(what, [&] { Reference<css::sheet::XPrintAreas>(mSheet.uno(), UNO_QUERY_THROW)->setPrintAreas(areas); });
-}
-
-void CalcPageSetup::setLeftMargin(double points) { setMargin("LeftMargin", points, QStringLiteral("Setting the left margin")); }
-void CalcPageSetup::setRightMargin(double points) { setMargin("RightMargin", points, QStringLiteral("Setting the right margin")); }
-void CalcPageSetup::setTopMargin(double points) { setMargin("TopMargin", points, QStringLiteral("Setting the top margin")); }
-void CalcPageSetup::setBottomMargin(double points) { setMargin("BottomMargin", points, QStringLiteral("Setting the bottom margin")); }
-void CalcPageSetup::setHeaderMargin(double points) { setHeaderOrFooter("HeaderIsOn", points, QStringLiteral("Setting the header margin")); }
-void CalcPageSetup::setFooterMargin(double points) { setHeaderOrFooter("FooterIsOn", points, QStringLiteral("Setting the footer margin")); }
-
-void CalcPageSetup::setPrintComments(int value)
-{
-    // -4142: none; 1: at the end of the sheet; 16: as displayed, which Calc can only print at the end.
-    if (value != -4142 && value != 1 && value != 16)
-        throw SpreadsheetError(QStringLiteral("Setting the printing of comments: %1 is not a valid choice.").arg(value));
-    set("PrintAnnotations", Any(value != -4142), QStringLiteral("Setting the printing of comments"));
-}
-
-void CalcPageSetup::setOrientation(int value)
-{
-    const QString what = QStringLiteral("Setting the page orientation");
-    if (value != 1 && value != 2)
-        throw SpreadsheetError(what + QStringLiteral(": %1 is neither portrait (1) nor landscape (2).").arg(value));
-    const bool landscape = value == 2;
-    UnoCall(what, [&] {
-        const Reference<css::beans::XPropertySet> style = ownStyle();
-        const css::awt::Size size = style->getPropertyValue("Size").get<css::awt::Size>();
-        style->setPropertyValue("IsLandscape", Any(landscape));
-        style->setPropertyValue("Size", Any(oriented(size, landscape)));
-    });
-}
-
-void CalcPageSetup::setPaperSize(int value)
-{
-    const QString what = QStringLiteral("Setting the paper size");
-    css::awt::Size size;
-    if (!paperSize(value, size))
-        throw SpreadsheetError(what + QStringLiteral(": paper size %1 is not supported.").arg(value));
-    UnoCall(what, [&] {
-        const Reference<css::beans::XPropertySet> style = ownStyle();
-        const bool landscape = style->getPropertyValue("IsLandscape").get<bool>();
-        style->setPropertyValue("Size", Any(oriented(size, landscape)));
-    });
-}
-
-void CalcPageSetup::setZoom(bool zoom)
-{
-    mZoomOff = !zoom;
-    if (zoom) {
-        // No percentage is given: print at full size.
-        UnoCall(QStringLiteral("Setting the zoom"), [&] {
-            const Reference<css::beans::XPropertySet> style = ownStyle();
-            style->setPropertyValue("PageScale", Any(sal_Int16(100)));
-        });
-        return;
-    }
-    applyFitToPages();
-}
-
-void CalcPageSetup::setFitToPagesWide(int pages)
-{
-    if (pages < 0 || pages > 1000)
-        throw SpreadsheetError(QStringLiteral("Setting the pages wide: %1 is not a page count.").arg(pages));
-    mPagesWide = pages;
-    applyFitToPages();
-}
-
-void CalcPageSetup::setFitToPagesTall(int pages)
-{
-    if (pages < 0 || pages > 1000)
-        throw SpreadsheetError(QStringLiteral("Setting the pages tall: %1 is not a page count.").arg(pages));
-    mPagesTall = pages;
-    applyFitToPages();
-}
-
-// The page counts decide the scale only once zoom is off, as in the spreadsheet's own model.
-void CalcPageSetup::applyFitToPages()
-{
-    if (!mZoomOff || (mPagesWide == 0 && mPagesTall == 0))
-        return;
-    UnoCall(QStringLiteral("Fitting the print area to pages"), [&] {
-        const Reference<css::beans::XPropertySet> style = ownStyle();
-        style->setPropertyValue("ScaleToPagesX", Any(sal_Int16(mPagesWide)));
-        style->setPropertyValue("ScaleToPagesY", Any(sal_Int16(mPagesTall)));
-    });
-}
 
 // ---- sheet ----
 
@@ -436,9 +221,9 @@ void CalcSheet::copyUsedRangePicture()
 
 // ---- workbook ----
 
-CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard,
+CalcWorkbook::CalcWorkbook(Reference<css::sheet::XSpreadsheetDocument> document, Clipboard& clipboard, Clock& clock,
                            std::optional<int> savedActiveSheet)
-    : mDocument(std::move(document)), mClipboard(clipboard)
+    : mDocument(std::move(document)), mClipboard(clipboard), mInput(*this, clock)
 {
     // A hidden document's view starts on the first sheet whatever the file says, so the sheet
     // active when the file was saved comes from the file's own view settings.
@@ -527,34 +312,6 @@ void CalcWorkbook::activate(CalcSheet& sheet)
     }
 }
 
-const Reference<css::util::XNumberFormats>& CalcWorkbook::numberFormats()
-{
-    if (!mNumberFormats.is())
-        mNumberFormats = Reference<css::util::XNumberFormatsSupplier>(document(), UNO_QUERY_THROW)->getNumberFormats();
-    return mNumberFormats;
-}
-
-bool CalcWorkbook::isGeneralFormat(sal_Int32 key)
-{
-    const auto known = mGeneralFormats.constFind(key);
-    if (known != mGeneralFormats.constEnd())
-        return *known;
-    const bool general = generalFormatBeside(key) == key;
-    mGeneralFormats.insert(key, general);
-    return general;
-}
-
-// The General format of the language the format with this key is in.
-sal_Int32 CalcWorkbook::generalFormatBeside(sal_Int32 key)
-{
-    const Reference<css::util::XNumberFormats>& formats = numberFormats();
-    const css::lang::Locale locale = formats->getByKey(key)->getPropertyValue("Locale").get<css::lang::Locale>();
-    return Reference<css::util::XNumberFormatTypes>(formats, UNO_QUERY_THROW)->getStandardIndex(locale);
-}
-
-// The .xls export writes the result of a formula in a cell with a number format other than
-// General as a number, so a text result would arrive as 0 (recalculating does not change that).
-// Such cells take the General format, which shows a text the same.
 void CalcWorkbook::settleFormulas()
 {
     // Formula results (texts among them) are brought up to date, sums in their currency.
@@ -562,9 +319,12 @@ void CalcWorkbook::settleFormulas()
     keepTextResultsOfFormulas();
     const QLocale locale = UserLocale();
     for (int n = 1; n <= sheetCount(); ++n)
-        GiveSumsTheirCurrency(calcSheet(n).uno(), r1c1Parser(), locale, currencyFormats());
+        GiveSumsTheirCurrency(calcSheet(n).uno(), mInput.r1c1Parser(), locale, mInput.currencyFormats());
 }
 
+// The .xls export writes the result of a formula in a cell with a number format other than
+// General as a number, so a text result would arrive as 0 (recalculating does not change that).
+// Such cells take the General format, which shows a text the same.
 void CalcWorkbook::keepTextResultsOfFormulas()
 {
     const int count = sheetCount();
@@ -575,164 +335,14 @@ void CalcWorkbook::keepTextResultsOfFormulas()
         while (cells->hasMoreElements()) {
             const Reference<css::beans::XPropertySet> cell(cells->nextElement(), UNO_QUERY_THROW);
             const sal_Int32 key = cell->getPropertyValue("NumberFormat").get<sal_Int32>();
-            if (isGeneralFormat(key))
+            if (mInput.isGeneralFormat(key))
                 continue;
-            cell->setPropertyValue("NumberFormat", Any(generalFormatBeside(key)));
+            cell->setPropertyValue("NumberFormat", Any(mInput.generalFormatBeside(key)));
             // The kind of result is settled when the formula is set, so it is set again.
             const Reference<css::sheet::XFormulaTokens> formula(cell, UNO_QUERY_THROW);
             formula->setTokens(formula->getTokens());
         }
     }
-}
-
-sal_Int32 CalcWorkbook::numberFormatKey(const QString& code)
-{
-    const auto known = mFormatKeys.constFind(code);
-    if (known != mFormatKeys.constEnd())
-        return *known;
-    const sal_Int32 key = UnoCall(QStringLiteral("Adding the number format \"%1\"").arg(code), [&] {
-        const Reference<css::util::XNumberFormats>& formats = numberFormats();
-        // Written in en-US syntax; converted to the office's own language so the file carries
-        // no language tag in the format.
-        const css::lang::Locale english("en", "US", "");
-        const ::rtl::OUString text = ToOUString(code);
-        try {
-            return formats->addNewConverted(text, english, css::lang::Locale());
-        } catch (const css::uno::Exception&) {
-            const sal_Int32 found = formats->queryKey(text, english, false);
-            return found >= 0 ? found : formats->addNew(text, english);
-        }
-    });
-    mFormatKeys.insert(code, key);
-    return key;
-}
-
-QString CalcWorkbook::englishFormatCode(sal_Int32 key)
-{
-    const auto known = mEnglishCodes.constFind(key);
-    if (known != mEnglishCodes.constEnd())
-        return *known;
-    const Reference<css::util::XNumberFormats>& formats = numberFormats();
-    const Reference<css::beans::XPropertySet> format = formats->getByKey(key);
-    const ::rtl::OUString code = format->getPropertyValue("FormatString").get<::rtl::OUString>();
-    const css::lang::Locale locale = format->getPropertyValue("Locale").get<css::lang::Locale>();
-    QString english = ToQString(code);
-    if (locale.Language != "en" || locale.Country != "US") {
-        try {
-            const sal_Int32 converted = formats->addNewConverted(code, locale, css::lang::Locale("en", "US", ""));
-            english = ToQString(formats->getByKey(converted)->getPropertyValue("FormatString").get<::rtl::OUString>());
-        } catch (const css::uno::Exception&) {
-            // As the office writes it: the currency symbols it shows read the same in every language.
-        }
-    }
-    mEnglishCodes.insert(key, english);
-    return english;
-}
-
-CalcNumberFormats CalcWorkbook::currencyFormats()
-{
-    return {[this](sal_Int32 key) { return englishFormatCode(key); },
-            [this](const QString& code) { return numberFormatKey(code); }};
-}
-
-namespace {
-
-// As the embedded engine decides it: a text that cannot be read as a formula at all stays text.
-bool readsAsFormula(const Reference<css::table::XCell>& cell, const QString& formula)
-{
-    const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
-    try {
-        std::vector<std::uint8_t> arrayValues;
-        workbook::CompileTypedFormulaR1C1(formula, int(at.Row), int(at.Column), nullptr, &arrayValues);
-    } catch (const workbook::FormulaError& error) {
-        return error.kind() != workbook::FormulaError::Kind::Syntax;
-    }
-    return true;
-}
-
-} // namespace
-
-// Formulas come in R1C1 notation with the function names and the "," between arguments of the
-// English spreadsheet.
-const Reference<css::sheet::XFormulaParser>& CalcWorkbook::r1c1Parser()
-{
-    if (!mR1C1Parser.is()) {
-        const Reference<css::lang::XMultiServiceFactory> factory(document(), UNO_QUERY_THROW);
-        Reference<css::sheet::XFormulaParser> parser(factory->createInstance("com.sun.star.sheet.FormulaParser"), UNO_QUERY_THROW);
-        const Reference<css::sheet::XFormulaOpCodeMapper> mapper(
-            factory->createInstance("com.sun.star.sheet.FormulaOpCodeMapper"), UNO_QUERY_THROW);
-        const Reference<css::beans::XPropertySet> options(parser, UNO_QUERY_THROW);
-        options->setPropertyValue("FormulaConvention", Any(css::sheet::AddressConvention::XL_R1C1));
-        // English first: the parser builds its symbol map for the language set before the map.
-        options->setPropertyValue("CompileEnglish", Any(true));
-        options->setPropertyValue("OpCodeMap", Any(mapper->getAvailableMappings(css::sheet::FormulaLanguage::XL_ENGLISH,
-                                                                                 css::sheet::FormulaMapGroup::ALL_EXCEPT_SPECIAL)));
-        mR1C1Parser = parser;
-    }
-    return mR1C1Parser;
-}
-
-void CalcWorkbook::writeFormula(const Reference<css::table::XCell>& cell, const QString& formula)
-{
-    const css::table::CellAddress at = Reference<css::sheet::XCellAddressable>(cell, UNO_QUERY_THROW)->getCellAddress();
-    const Sequence<css::sheet::FormulaToken> tokens = r1c1Parser()->parseFormula(ToOUString(formula), at);
-    Reference<css::sheet::XFormulaTokens>(cell, UNO_QUERY_THROW)->setTokens(tokens);
-}
-
-void CalcWorkbook::writeTyped(const Reference<css::table::XCell>& cell, const QString& text)
-{
-    // The embedded engine's reading of typed text, so both engines make the same of it.
-    const QLocale locale = UserLocale();
-    workbook::TypedInput input;
-    try {
-        input = workbook::ParseTypedInput(text, locale, QDate::currentDate());
-    } catch (const UserFacingError& error) {
-        throw SpreadsheetError(error.description());
-    }
-    using Kind = workbook::TypedInput::Kind;
-    QString formatCode = input.formatCode;
-    if (input.kind == Kind::Boolean)
-        formatCode = QStringLiteral("BOOLEAN");
-    sal_Int32 formatKey = -1;
-    if (!formatCode.isEmpty())
-        formatKey = numberFormatKey(formatCode);
-    UnoCall(QStringLiteral("Writing \"%1\" into the cell").arg(text), [&] {
-        switch (input.kind) {
-        case Kind::Empty:
-            cell->setFormula(::rtl::OUString());
-            break;
-        case Kind::Formula:
-            if (readsAsFormula(cell, input.text))
-                writeFormula(cell, QLatin1Char('=') + input.text);
-            else
-                Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(text));
-            break;
-        case Kind::Error:
-            // The R1C1 parser with the Excel map reads "#N/A" as a name; the API grammar knows it.
-            cell->setFormula(ToOUString(QLatin1Char('=') + workbook::ErrorText(input.error)));
-            break;
-        case Kind::Number:
-        case Kind::Boolean:
-            cell->setValue(input.kind == Kind::Boolean ? double(input.boolean) : input.number);
-            break;
-        case Kind::Text:
-            Reference<css::text::XText>(cell, UNO_QUERY_THROW)->setString(ToOUString(input.text));
-            break;
-        }
-        const bool mayFollowCurrency = input.kind == Kind::Number && workbook::DollarsFollowCurrency(locale);
-        if (formatKey >= 0 || mayFollowCurrency) {
-            // Typing formats a cell only while it has the General format; a cell formatted in
-            // dollars follows the currency typed.
-            const Reference<css::beans::XPropertySet> properties(cell, UNO_QUERY_THROW);
-            const sal_Int32 current = properties->getPropertyValue("NumberFormat").get<sal_Int32>();
-            if (isGeneralFormat(current)) {
-                if (formatKey >= 0)
-                    properties->setPropertyValue("NumberFormat", Any(formatKey));
-            } else if (mayFollowCurrency) {
-                FollowTypedCurrency(properties, current, input, locale, currencyFormats());
-            }
-        }
-    });
 }
 
 void CalcWorkbook::saveAs(const QString& path)
@@ -805,9 +415,7 @@ void CalcWorkbook::close()
     const Reference<css::sheet::XSpreadsheetDocument> document = this->document();
     mDocument.clear();
     mActive = nullptr;
-    mR1C1Parser.clear();
-    mNumberFormats.clear();
-    mEnglishCodes.clear();
+    mInput.clear();
     UnoCall(QStringLiteral("Closing the workbook"), [&] {
         const Reference<css::util::XCloseable> closeable(document, UNO_QUERY);
         if (closeable.is())

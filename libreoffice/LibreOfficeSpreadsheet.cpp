@@ -33,8 +33,8 @@ SpreadsheetError notInstalled(const OfficeLocation& location)
 
 } // namespace
 
-LibreOfficeSpreadsheetProvider::LibreOfficeSpreadsheetProvider(Clipboard& clipboard, LibreOfficeOptions options)
-    : mClipboard(clipboard), mOptions(std::move(options))
+LibreOfficeSpreadsheetProvider::LibreOfficeSpreadsheetProvider(Clipboard& clipboard, Clock& clock, LibreOfficeOptions options)
+    : mClipboard(clipboard), mClock(clock), mOptions(std::move(options))
 {
     if (mOptions.programDir.isEmpty())
         mOptions.programDir = QStringLiteral(QUORVEL_LIBREOFFICE_PROGRAM_DIR);
@@ -61,7 +61,7 @@ std::unique_ptr<SpreadsheetApp> LibreOfficeSpreadsheetProvider::createInstance()
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(mOptions.startTimeoutMs);
     while (true) {
         if (auto connection = OfficeConnection::tryConnect(location.programDir, location.pipeName()))
-            return std::make_unique<CalcApp>(location, std::move(process), std::move(connection), mClipboard, true);
+            return std::make_unique<CalcApp>(location, std::move(process), std::move(connection), mClipboard, mClock, true);
         if (process->launcherEnded() && process->launcherExitCode() != 0) {
             const int code = process->launcherExitCode();
             process->end(0ms);
@@ -84,7 +84,7 @@ std::unique_ptr<SpreadsheetApp> LibreOfficeSpreadsheetProvider::attachToRunning(
     auto connection = OfficeConnection::tryConnect(location.programDir, location.pipeName());
     if (!connection)
         throw SpreadsheetError(QStringLiteral("No LibreOffice of this program is running."));
-    return std::make_unique<CalcApp>(location, nullptr, std::move(connection), mClipboard, false);
+    return std::make_unique<CalcApp>(location, nullptr, std::move(connection), mClipboard, mClock, false);
 }
 
 } // namespace quorvel

@@ -2,6 +2,7 @@
 
 #include "generate/SpreadsheetApp.h"
 #include "platform/Clipboard.h"
+#include "platform/Clock.h"
 
 #include <QString>
 
@@ -21,7 +22,8 @@ struct LibreOfficeOptions {
 // an instance ends its office on Quit and, at the latest, when it is destroyed.
 class LibreOfficeSpreadsheetProvider final : public SpreadsheetProvider {
 public:
-    explicit LibreOfficeSpreadsheetProvider(Clipboard& clipboard, LibreOfficeOptions options = {});
+    // The clock gives the year of dates typed without one.
+    LibreOfficeSpreadsheetProvider(Clipboard& clipboard, Clock& clock, LibreOfficeOptions options = {});
 
     // Starts an office and connects to it; throws SpreadsheetError when LibreOffice is not
     // installed, cannot start or does not answer in time.
@@ -35,6 +37,7 @@ public:
 
 private:
     Clipboard& mClipboard;
+    Clock& mClock;
     LibreOfficeOptions mOptions;
 };
 

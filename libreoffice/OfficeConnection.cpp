@@ -15,9 +15,6 @@
 
 namespace quorvel::libreoffice {
 
-using css::uno::Reference;
-using css::uno::UNO_QUERY_THROW;
-
 namespace {
 
 constexpr int kConnectAttempts = 5;

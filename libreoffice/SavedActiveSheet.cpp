@@ -1,6 +1,6 @@
 #include "SavedActiveSheet.h"
 
-#include "workbook/CompoundFile.h"
+#include "biff/CompoundFile.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "SavedWrapFlags.h"
 
-#include "workbook/CompoundFile.h"
+#include "biff/CompoundFile.h"
 
 #include <cstdint>
 #include <map>

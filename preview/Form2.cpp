@@ -5,14 +5,14 @@
 #include "SheetText.h"
 #include "accessible/AccessibleInterfaces.h"
 #include "accessible/Announcer.h"
-#include "app/PointerRule.h"
-#include "app/shared/ButtonKeys.h"
-#include "app/shared/CenterForm.h"
-#include "app/shared/CursorFile.h"
-#include "app/shared/FaceColor.h"
-#include "app/shared/FocusFrame.h"
-#include "app/shared/MirrorLayout.h"
-#include "app/shared/WindowFrame.h"
+#include "windowkit/PointerRule.h"
+#include "windowkit/ButtonKeys.h"
+#include "windowkit/CenterForm.h"
+#include "windowkit/CursorFile.h"
+#include "windowkit/FaceColor.h"
+#include "windowkit/FocusFrame.h"
+#include "windowkit/MirrorLayout.h"
+#include "windowkit/WindowFrame.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
 #include "resources/QuorvelResources.h"
@@ -98,7 +98,7 @@ Form2::Form2(Platform& platform, MainWindowPort& mainWindow, PreviewExit exit, Q
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mPlatform(platform), mMainWindow(mainWindow), mExit(std::move(exit)), mSaver(platform.dialogs, platform.messages),
-      mPrinter(platform.printing, platform.messages)
+      mPrinter(platform)
 {
     InstallAccessibleInterfaces();
     setObjectName(QStringLiteral("Form2"));

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/MessageBoxes.h"
-#include "platform/PrintDialogs.h"
+#include "platform/Platform.h"
 
 #include <QString>
 
@@ -11,14 +10,13 @@ namespace quorvel {
 // drawn as its page setup says (paper, orientation, margins, fitted to one page), in vector form.
 class ResultsPrinter {
 public:
-    ResultsPrinter(PrintDialogs& dialogs, MessageBoxes& messages) : mDialogs(dialogs), mMessages(messages) {}
+    explicit ResultsPrinter(Platform& platform) : mPlatform(platform) {}
 
     // Prints the workbook at excelFile; a failure is shown as a warning.
     void PrintResults(const QString& excelFile);
 
 private:
-    PrintDialogs& mDialogs;
-    MessageBoxes& mMessages;
+    Platform& mPlatform;
 };
 
 } // namespace quorvel

@@ -2,7 +2,7 @@
 // .xlsx, from the open, filled workbook: the conversion alone, in-process.
 
 #include "generate/GiftSheet.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

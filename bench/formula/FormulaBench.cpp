@@ -1,10 +1,10 @@
 // What a fill and its picture ask of the pure modules: reading typed cells, compiling and
 // recalculating the totals, and showing numbers through their formats.
 #include "tests/formula/SheetCells.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/Recalculation.h"
-#include "workbook/input/TypedInput.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/Recalculation.h"
+#include "cells/input/TypedInput.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
 #include "libreoffice/LibreOfficeSpreadsheet.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -70,7 +70,8 @@ void Generate(benchmark::State& state, SpreadsheetProvider& provider)
 void BM_GenerateWithLibreOffice(benchmark::State& state)
 {
     PrivateClipboard clipboard;
-    LibreOfficeSpreadsheetProvider provider(clipboard, BenchOptions());
+    SystemClock today;
+    LibreOfficeSpreadsheetProvider provider(clipboard, today, BenchOptions());
     Generate(state, provider);
 }
 BENCHMARK(BM_GenerateWithLibreOffice)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -88,7 +89,8 @@ BENCHMARK(BM_GenerateWithEmbeddedEngine)->Unit(benchmark::kMillisecond);
 void BM_FillAndSaveInRunningOffice(benchmark::State& state)
 {
     PrivateClipboard clipboard;
-    LibreOfficeSpreadsheetProvider provider(clipboard, BenchOptions());
+    SystemClock today;
+    LibreOfficeSpreadsheetProvider provider(clipboard, today, BenchOptions());
     GiftList lists(QLocale(QLocale::English, QLocale::UnitedStates));
     FillFullLists(lists);
     QTemporaryDir folder;

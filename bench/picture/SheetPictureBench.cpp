@@ -1,9 +1,9 @@
 // How long the picture of a full gift sheet takes: our template with 22 entries in each of its
 // four blocks (88 in all), and a layout of the same shape drawn on its own.
 #include "bench/support/FullTemplate.h"
-#include "workbook/Model.h"
-#include "workbook/picture/SheetPicture.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "biff/Model.h"
+#include "drawing/SheetPicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QGuiApplication>
 

@@ -4,7 +4,7 @@
 #include "preview/PreviewViewport.h"
 #include "preview/ZoomedPicture.h"
 #include "tests/support/TestDoubles.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QApplication>
 #include <QPainter>

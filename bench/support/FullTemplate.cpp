@@ -1,7 +1,7 @@
 #include "FullTemplate.h"
 
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
 
 namespace quorvel::bench {
 

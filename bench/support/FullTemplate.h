@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workbook/Model.h"
+#include "biff/Model.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 // the spreadsheet interface (select, type, merge, wrap per cell), set up the page, save.
 
 #include "generate/GiftSheet.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Form1.h"
-#include "app/shared/SkinFramework.h"
+#include "windowkit/SkinFramework.h"
 #include "giftlist/GiftList.h"
 #include "generate/GenerationRun.h"
 #include "platform/Clock.h"

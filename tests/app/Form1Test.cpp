@@ -7,7 +7,7 @@
 #include "app/Form1.h"
 #include "app/Splash.h"
 #include "accessible/Announcer.h"
-#include "app/shared/Twips.h"
+#include "windowkit/Twips.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListJson.h"
 #include "giftlist/GiftListStorage.h"

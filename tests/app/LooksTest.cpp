@@ -5,7 +5,7 @@
 #include "tests/support/TestFolders.h"
 #include "tests/support/TextContrast.h"
 #include "app/Form1.h"
-#include "app/shared/FocusFrame.h"
+#include "windowkit/FocusFrame.h"
 #include "giftlist/GiftList.h"
 #include "platform/MessageBoxes.h"
 #include "preview/Form2.h"

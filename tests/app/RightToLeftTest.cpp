@@ -3,7 +3,7 @@
 #include "tests/support/TestDoubles.h"
 #include "app/Form1.h"
 #include "app/GiftListView.h"
-#include "app/shared/Twips.h"
+#include "windowkit/Twips.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
 

@@ -2,13 +2,13 @@
 #include "tests/support/TestDoubles.h"
 #include "tests/support/FocusProbe.h"
 #include "tests/support/TestFolders.h"
-#include "app/shared/ApplySkin.h"
-#include "app/shared/CenterForm.h"
-#include "app/shared/CursorFile.h"
-#include "app/shared/FaceColor.h"
-#include "app/shared/FocusFrame.h"
-#include "app/shared/OpenWebSite.h"
-#include "app/shared/SkinFramework.h"
+#include "windowkit/ApplySkin.h"
+#include "windowkit/CenterForm.h"
+#include "windowkit/CursorFile.h"
+#include "windowkit/FaceColor.h"
+#include "windowkit/FocusFrame.h"
+#include "windowkit/OpenWebSite.h"
+#include "windowkit/SkinFramework.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "app/Form1.h"
 #include "app/GenerationWiring.h"
 #include "app/SpreadsheetChoice.h"
-#include "app/shared/SkinFramework.h"
+#include "windowkit/SkinFramework.h"
 #include "giftlist/GiftList.h"
 #include "preview/Form2.h"
 #include "preview/PictureBox.h"

@@ -4,7 +4,7 @@
 #include "giftlist/GiftListJson.h"
 #include "platform/Clipboard.h"
 #include "tests/workbook/WorkbookOracles.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

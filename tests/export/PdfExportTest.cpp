@@ -64,7 +64,7 @@ TEST_P(PdfExportTest, PrintingIntoAPdfPrinterGivesThePageOfTheExport)
 {
     FakePlatform fakes;
     fakes.printing.pdfPath = ExportFolder() + QStringLiteral("/printed-") + QString::fromStdString(GetParam()) + ".pdf";
-    ResultsPrinter printer(fakes.printing, fakes.messages);
+    ResultsPrinter printer(fakes.platform());
     printer.PrintResults(workbook.xls);
     ASSERT_TRUE(fakes.messages.shown.empty()) << fakes.messages.texts().join(' ').toStdString();
     // The dialog opened on the sheet's own paper.
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Templates, PdfExportTest, ::testing::Values("xmas", "xl
 TEST(PdfPrint, ADeclinedDialogPrintsNothingAndAnUnreadableWorkbookIsTold)
 {
     FakePlatform fakes;
-    ResultsPrinter printer(fakes.printing, fakes.messages);
+    ResultsPrinter printer(fakes.platform());
     ASSERT_TRUE(ExportedWorkbooks().contains(QStringLiteral("xmas")));
     printer.PrintResults(ExportedWorkbooks()["xmas"].xls);
     EXPECT_EQ(fakes.printing.shown, 1);

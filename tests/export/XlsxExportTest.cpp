@@ -3,8 +3,8 @@
 #include "ExportedFiles.h"
 
 #include "tests/support/TestFolders.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/XlsxWriter.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "xlsx/XlsxWriter.h"
 #include "tests/workbook/WorkbookOracles.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "platform/Clipboard.h"
 #include "tests/support/TestFolders.h"
 #include "tests/workbook/WorkbookOracles.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

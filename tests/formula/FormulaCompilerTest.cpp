@@ -1,6 +1,6 @@
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/FormulaDecompiler.h"
-#include "workbook/formula/TokenDecoder.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/FormulaDecompiler.h"
+#include "cells/formula/TokenDecoder.h"
 
 #include "PythonOracle.h"
 

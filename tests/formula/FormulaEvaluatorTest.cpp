@@ -1,4 +1,4 @@
-#include "workbook/formula/FormulaEvaluator.h"
+#include "cells/formula/FormulaEvaluator.h"
 
 #include "SheetCells.h"
 

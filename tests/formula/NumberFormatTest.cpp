@@ -1,5 +1,5 @@
-#include "workbook/numfmt/BuiltinFormats.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "cells/numfmt/BuiltinFormats.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include "PythonOracle.h"
 

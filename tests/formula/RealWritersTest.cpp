@@ -2,9 +2,9 @@
 // gnumeric computed and stored beside them. (LibreOffice's own export keeps stale results for
 // text formulas of a file it did not recalculate, and stores booleans as numbers, so its values
 // are no oracle here; its token forms are.)
-#include "workbook/formula/FormulaDecompiler.h"
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/formula/Recalculation.h"
+#include "cells/formula/FormulaDecompiler.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/formula/Recalculation.h"
 
 #include "PythonOracle.h"
 #include "QtPrinters.h"

@@ -1,5 +1,5 @@
-#include "workbook/formula/FormulaEvaluator.h"
-#include "workbook/formula/Recalculation.h"
+#include "cells/formula/FormulaEvaluator.h"
+#include "cells/formula/Recalculation.h"
 
 #include "SheetCells.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "workbook/CellValue.h"
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/Recalculation.h"
+#include "cells/CellValue.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/Recalculation.h"
 
 #include <QHash>
 #include <QString>

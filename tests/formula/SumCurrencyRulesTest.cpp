@@ -1,9 +1,9 @@
 // Which formulas count as sums of cells, and which format a sum in dollars takes from the
 // numbers it adds.
 
-#include "workbook/formula/FormulaCompiler.h"
-#include "workbook/formula/SummedCells.h"
-#include "workbook/input/CurrencyFollowing.h"
+#include "cells/formula/FormulaCompiler.h"
+#include "cells/formula/SummedCells.h"
+#include "cells/input/CurrencyFollowing.h"
 
 #include <gtest/gtest.h>
 

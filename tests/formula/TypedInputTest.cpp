@@ -1,4 +1,4 @@
-#include "workbook/input/TypedInput.h"
+#include "cells/input/TypedInput.h"
 
 #include "platform/ErrorReport.h"
 #include "platform/NumberText.h"

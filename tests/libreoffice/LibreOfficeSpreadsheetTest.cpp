@@ -229,7 +229,7 @@ TEST_F(LibreOfficeSpreadsheet, AttachFindsOnlyAnOfficeOfOursWhileItRuns)
 
     LibreOfficeOptions elsewhere;
     elsewhere.profileDir = mProfileDir + QStringLiteral("-elsewhere");
-    LibreOfficeSpreadsheetProvider otherProgram(mClipboard, elsewhere);
+    LibreOfficeSpreadsheetProvider otherProgram(mClipboard, mClock, elsewhere);
     EXPECT_THROW(otherProgram.attachToRunning(), SpreadsheetError);
 
     app->quit();
@@ -295,11 +295,12 @@ TEST_F(LibreOfficeSpreadsheet, RefusesWhatCannotBeDoneWithAClearError)
 TEST(LibreOfficeNotInstalled, CreateAndAttachSayWhatIsMissing)
 {
     PrivateClipboard clipboard;
+    SystemClock clock;
     QTemporaryDir profile;
     LibreOfficeOptions options;
     options.programDir = QStringLiteral("/nonexistent/libreoffice/program");
     options.profileDir = profile.path();
-    LibreOfficeSpreadsheetProvider provider(clipboard, options);
+    LibreOfficeSpreadsheetProvider provider(clipboard, clock, options);
     EXPECT_FALSE(provider.isInstalled());
     for (auto attempt : {&SpreadsheetProvider::createInstance, &SpreadsheetProvider::attachToRunning}) {
         try {

@@ -30,7 +30,8 @@ OfficeFixture::OfficeFixture()
                   + QLatin1Char('.') + QString::fromLatin1(test->name());
     LibreOfficeOptions options;
     options.profileDir = mProfileDir;
-    mProvider = std::make_unique<LibreOfficeSpreadsheetProvider>(mClipboard, options);
+    mClock.today = QDate::currentDate().addYears(3);
+    mProvider = std::make_unique<LibreOfficeSpreadsheetProvider>(mClipboard, mClock, options);
 }
 
 OfficeFixture::~OfficeFixture() = default;

@@ -2,6 +2,7 @@
 
 #include "libreoffice/LibreOfficeSpreadsheet.h"
 #include "platform/Clipboard.h"
+#include "tests/support/TestDoubles.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -32,6 +33,8 @@ protected:
     QString scratch(const QString& name) const { return mScratch.filePath(name); }
 
     PrivateClipboard mClipboard;
+    // Dates typed without a year fall in its year, never in the year the tests run in.
+    FakeClock mClock;
     QString mProfileDir;
     std::unique_ptr<LibreOfficeSpreadsheetProvider> mProvider;
 

@@ -6,8 +6,8 @@
 
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/numfmt/NumberFormat.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "cells/numfmt/NumberFormat.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -194,7 +194,7 @@ TEST_F(LibreOfficeAndEmbeddedEngine, WriteTheSameWorkbookFromTheTemplate)
 
 TEST_F(LibreOfficeAndEmbeddedEngine, TypeAsTheTableSays)
 {
-    ExpectConformance(typedCells(TypeConformanceTable), kTypedColumn, QDate::currentDate(), ConformanceColumn::LibreOfficeBackend);
+    ExpectConformance(typedCells(TypeConformanceTable), kTypedColumn, mClock.today, ConformanceColumn::LibreOfficeBackend);
 }
 
 TEST_F(LibreOfficeAndEmbeddedEngine, ComputeTheFunctionsAsTheTableSays)

@@ -1,7 +1,7 @@
 #include "OfficeFixture.h"
 
 #include "generate/GiftSheet.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
 

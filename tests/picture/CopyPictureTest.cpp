@@ -5,12 +5,12 @@
 #include "giftlist/GiftList.h"
 #include "platform/Clipboard.h"
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/Model.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "biff/Model.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/UsedRangePicture.h"
 
 #include <QImageReader>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/Model.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "biff/BiffReader.h"
+#include "biff/Model.h"
+#include "drawing/UsedRangePicture.h"
 
 #include "platform/ErrorReport.h"
 

@@ -1,4 +1,4 @@
-#include "workbook/picture/ScreenFonts.h"
+#include "drawing/ScreenFonts.h"
 
 #include <QFontInfo>
 

@@ -1,8 +1,8 @@
 // The drawing behind the sheet picture: any part, any scale, long texts, every script.
 #include "PictureProbe.h"
 
-#include "workbook/picture/SheetDrawing.h"
-#include "workbook/picture/SheetPicture.h"
+#include "drawing/SheetDrawing.h"
+#include "drawing/SheetPicture.h"
 
 #include <QPainter>
 

@@ -1,8 +1,8 @@
 #include "PictureProbe.h"
 
 #include "platform/ErrorReport.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/SheetPicture.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/SheetPicture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "workbook/picture/SheetUnits.h"
+#include "biff/SheetUnits.h"
 
 #include <gtest/gtest.h>
 

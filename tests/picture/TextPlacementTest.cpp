@@ -1,6 +1,6 @@
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/StyleFonts.h"
-#include "workbook/picture/TextPlacement.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/StyleFonts.h"
+#include "drawing/TextPlacement.h"
 
 #include <gtest/gtest.h>
 

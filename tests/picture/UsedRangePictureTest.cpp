@@ -1,14 +1,14 @@
 #include "OfficeOracle.h"
 #include "PictureProbe.h"
 
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/Model.h"
-#include "workbook/picture/ScreenFonts.h"
-#include "workbook/picture/SheetGeometry.h"
-#include "workbook/picture/SheetPicture.h"
-#include "workbook/picture/SheetUnits.h"
-#include "workbook/picture/UsedRangePicture.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
+#include "biff/Model.h"
+#include "drawing/ScreenFonts.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/SheetPicture.h"
+#include "biff/SheetUnits.h"
+#include "drawing/UsedRangePicture.h"
 
 #include "platform/ErrorReport.h"
 

@@ -2,8 +2,8 @@
 #include "preview/Form2.h"
 #include "preview/PictureBox.h"
 #include "tests/support/TestDoubles.h"
-#include "workbook/picture/SheetDrawing.h"
-#include "workbook/picture/SheetPicture.h"
+#include "drawing/SheetDrawing.h"
+#include "drawing/SheetPicture.h"
 
 #include <QPainter>
 #include <QPushButton>

@@ -4,8 +4,8 @@
 #include "WorkbookOracles.h"
 
 #include "tests/support/TestDoubles.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/numfmt/DateSerial.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "cells/numfmt/DateSerial.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

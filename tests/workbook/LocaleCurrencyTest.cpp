@@ -6,7 +6,7 @@
 
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "workbook/Bytes.h"
-#include "workbook/Records.h"
+#include "biff/Bytes.h"
+#include "biff/Records.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "WorkbookOracles.h"
 
 #include "generate/GiftSheet.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/Records.h"
+#include "biff/CompoundFile.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "biff/Records.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,7 +5,7 @@
 #include "tests/support/TestDoubles.h"
 #include "tests/support/FunctionConformance.h"
 #include "tests/support/TypedConformance.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

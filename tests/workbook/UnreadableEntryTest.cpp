@@ -6,11 +6,11 @@
 #include "tests/generate/FakeWindows.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
-#include "workbook/BiffReader.h"
-#include "workbook/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/PageSettings.h"
-#include "workbook/formula/Recalculation.h"
+#include "biff/BiffReader.h"
+#include "biff/CompoundFile.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "biff/PageSettings.h"
+#include "cells/formula/Recalculation.h"
 
 #include <QFile>
 #include <QTemporaryDir>

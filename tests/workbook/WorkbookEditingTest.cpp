@@ -3,9 +3,9 @@
 
 #include "WorkbookOracles.h"
 
-#include "workbook/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
-#include "workbook/SheetEditing.h"
+#include "biff/CompoundFile.h"
+#include "engine/EmbeddedSpreadsheet.h"
+#include "engine/SheetEditing.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

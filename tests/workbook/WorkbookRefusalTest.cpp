@@ -3,8 +3,8 @@
 
 #include "WorkbookOracles.h"
 
-#include "workbook/CompoundFile.h"
-#include "workbook/EmbeddedSpreadsheet.h"
+#include "biff/CompoundFile.h"
+#include "engine/EmbeddedSpreadsheet.h"
 #include "tests/support/FailingFileService.h"
 
 #include <QDir>

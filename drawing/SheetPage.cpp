@@ -1,0 +1,133 @@
+#include "SheetPage.h"
+
+#include "biff/PageSettings.h"
+#include "drawing/SheetDrawing.h"
+#include "drawing/SheetGeometry.h"
+#include "drawing/SheetPicture.h"
+#include "drawing/UsedRangePicture.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quorvel::workbook {
+
+namespace {
+
+// The sheet's pixels are those of a 96 dpi screen.
+constexpr double kSheetPixelsPerInch = 96.0;
+
+// Margins a sheet without margin records prints with.
+constexpr double kDefaultSideMargin = 0.75;
+constexpr double kDefaultTopMargin = 1.0;
+
+QPageSize PaperOf(int code)
+{
+    switch (code) {
+    case 1:
+        return QPageSize(QPageSize::Letter);
+    case 3:
+        return QPageSize(QPageSize::Tabloid);
+    case 5:
+        return QPageSize(QPageSize::Legal);
+    case 7:
+        return QPageSize(QPageSize::Executive);
+    case 8:
+        return QPageSize(QPageSize::A3);
+    case 11:
+        return QPageSize(QPageSize::A5);
+    case 12:
+        return QPageSize(QPageSize::B4);
+    case 13:
+        return QPageSize(QPageSize::B5);
+    default: // 9, and the printer default (0)
+        return QPageSize(QPageSize::A4);
+    }
+}
+
+bool Flag(const Sheet& sheet, std::uint16_t id)
+{
+    const Record* r = sheet.findRecord(id);
+    return r && r->body.size() >= 2 && (r->body[0] | r->body[1]) != 0;
+}
+
+double Margin(const Sheet& sheet, std::uint16_t id, double fallback)
+{
+    return std::max(0.0, ReadMargin(sheet, id).value_or(fallback));
+}
+
+// The print area, else the used range; nullopt when the sheet prints nothing.
+std::optional<SheetRange> PrintedRange(const Workbook& book, int sheetIndex)
+{
+    if (const auto area = PrintArea(book, sheetIndex))
+        return area;
+    return book.sheets[std::size_t(sheetIndex)]->usedRange();
+}
+
+} // namespace
+
+QPageLayout SheetPage::paperLayout() const
+{
+    return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
+
+std::vector<SheetPage> ActiveSheetPages(const Workbook& book, const QLocale& locale)
+{
+    if (book.activeSheet < 0 || std::size_t(book.activeSheet) >= book.sheets.size())
+        return {};
+    const int i = book.activeSheet;
+    const Sheet& sheet = *book.sheets[std::size_t(i)];
+    const auto range = PrintedRange(book, i);
+    if (sheet.kind != Sheet::Kind::Worksheet || !range)
+        return {};
+    const PrintSetup setup = ReadPrintSetup(sheet);
+    SheetPage page;
+    page.sheetIndex = i;
+    page.paper = PaperOf(setup.paper);
+    page.orientation = setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    page.marginsInches = QMarginsF(Margin(sheet, rec::LeftMargin, kDefaultSideMargin),
+                                   Margin(sheet, rec::TopMargin, kDefaultTopMargin),
+                                   Margin(sheet, rec::RightMargin, kDefaultSideMargin),
+                                   Margin(sheet, rec::BottomMargin, kDefaultTopMargin));
+    page.fitToPage = FitToPage(sheet);
+    page.fitWidth = setup.fitWidth;
+    page.fitHeight = setup.fitHeight;
+    page.scale = std::clamp(setup.scale, std::uint16_t(10), std::uint16_t(400)) / 100.0;
+    page.centreHorizontally = Flag(sheet, rec::HCenter);
+    page.centreVertically = Flag(sheet, rec::VCenter);
+    page.cells = LayoutSheetRange(book, sheet, *range, locale);
+    // Paper shows grid lines only when the sheet asks to print them.
+    page.cells.showGridLines = Flag(sheet, rec::PrintGridlines);
+    return {std::move(page)};
+}
+
+void PaintSheetPage(QPainter& painter, const SheetPage& page, const QSizeF& paper, int resolution)
+{
+    const SheetGeometry geometry(page.cells);
+    const QMarginsF& m = page.marginsInches;
+    const QRectF inside(m.left() * resolution, m.top() * resolution,
+                        std::max(1.0, paper.width() - (m.left() + m.right()) * resolution),
+                        std::max(1.0, paper.height() - (m.top() + m.bottom()) * resolution));
+    const double toDevice = resolution / kSheetPixelsPerInch;
+    const double width = geometry.pictureWidth() * toDevice;
+    const double height = geometry.pictureHeight() * toDevice;
+
+    // Fitting only ever shrinks; one page holds all of it, so a sheet scaled past the paper
+    // is shrunk onto it rather than cut.
+    double scale = page.fitToPage ? 1.0 : page.scale;
+    if (page.fitToPage && page.fitWidth > 0)
+        scale = std::min(scale, inside.width() / width);
+    if (page.fitToPage && page.fitHeight > 0)
+        scale = std::min(scale, inside.height() / height);
+    scale = std::min({scale, inside.width() / width, inside.height() / height});
+
+    const double left = inside.left() + (page.centreHorizontally ? (inside.width() - width * scale) / 2 : 0);
+    const double top = inside.top() + (page.centreVertically ? (inside.height() - height * scale) / 2 : 0);
+    painter.save();
+    painter.translate(left, top);
+    painter.scale(toDevice * scale, toDevice * scale);
+    SheetDrawing(page.cells).paint(painter);
+    painter.restore();
+}
+
+} // namespace quorvel::workbook
