@@ -1,11 +1,13 @@
 #include "BiffReader.h"
 
 #include "Bytes.h"
+#include "PageSettings.h"
 #include "SharedFormulas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace quorvel::workbook {
 
@@ -144,14 +146,6 @@ public:
         }
         placeMarkers();
         UnshareFormulas(mSheet);
-        for (const Record& r : mSheet.records) {
-            if (r.id != rec::ColInfo || r.body.size() < 8)
-                continue;
-            const int first = r.body[0] | (r.body[1] << 8);
-            const int last = r.body[2] | (r.body[3] << 8);
-            for (int column = first; column <= last && column < 256; ++column)
-                mSheet.columnFormats[std::size_t(column)] = std::uint16_t(r.body[6] | (r.body[7] << 8));
-        }
     }
 
 private:
@@ -179,6 +173,20 @@ private:
             info.format = in.u16() & 0x0FFF;
             checkPosition(row, 0);
             mSheet.rows[row] = info;
+            return;
+        }
+        case rec::ColInfo: {
+            if (r.body.size() < 10)
+                return; // too short to say which columns it sets
+            placeOnce(Sheet::ColumnsMarker);
+            ColumnInfo info;
+            info.first = in.u16();
+            info.last = in.u16();
+            info.width = in.u16();
+            info.format = in.u16();
+            info.flags = in.u16();
+            info.reserved = in.remaining() >= 2 ? in.u16() : 0;
+            mSheet.columns.push_back(info);
             return;
         }
         case rec::MergedCells: {
@@ -278,8 +286,93 @@ private:
                 mSheet.formulas[std::size_t(mLastFormula)].attached.push_back(r);
             return;
         default:
+            if (IsDecodedSheetRecord(r.id)) {
+                placeOnce(r.id);
+                setting(r);
+                return;
+            }
             mSheet.records.push_back(r);
             return;
+        }
+    }
+
+    // A record decoded into the sheet's fields; one too short for its fields leaves their defaults.
+    void setting(const Record& r)
+    {
+        ByteReader in(r.body);
+        const auto has = [&](std::size_t size) { return r.body.size() >= size; };
+        PageSetup& page = mSheet.page;
+        switch (r.id) {
+        case rec::DefColWidth:
+            if (has(2))
+                mSheet.defaultWidthDigits = in.u16();
+            return;
+        case rec::StandardWidth:
+            if (has(2))
+                mSheet.standardWidth = in.u16();
+            return;
+        case rec::DefaultRowHeight:
+            if (has(4)) {
+                mSheet.defaultRowFlags = in.u16();
+                mSheet.defaultRowHeight = in.u16();
+            }
+            return;
+        case rec::WsBool:
+            if (has(2)) {
+                const std::uint16_t options = in.u16();
+                page.fitToPage = options & kFitToPage;
+                page.otherSheetOptions = options & std::uint16_t(~kFitToPage);
+            }
+            return;
+        case rec::Setup:
+            if (has(34)) {
+                PrintSetup& s = page.setup;
+                s.paper = in.u16();
+                s.scale = in.u16();
+                s.startPage = in.u16();
+                s.fitWidth = in.u16();
+                s.fitHeight = in.u16();
+                s.flags = in.u16();
+                s.dpiX = in.u16();
+                s.dpiY = in.u16();
+                s.headerMargin = in.f64();
+                s.footerMargin = in.f64();
+                s.copies = in.u16();
+            }
+            return;
+        case rec::LeftMargin:
+        case rec::RightMargin:
+        case rec::TopMargin:
+        case rec::BottomMargin:
+            if (has(8))
+                Margin(page, r.id) = in.f64();
+            return;
+        case rec::HCenter: page.centreHorizontally = has(2) && in.u16(); return;
+        case rec::VCenter: page.centreVertically = has(2) && in.u16(); return;
+        case rec::PrintHeaders: page.printHeadings = has(2) && in.u16(); return;
+        case rec::PrintGridlines: page.printGridLines = has(2) && in.u16(); return;
+        case rec::Header:
+        case rec::Footer: {
+            // An empty record: no text. A cut one keeps what it holds.
+            QString text;
+            if (has(3)) {
+                const std::size_t count = in.u16();
+                const bool wide = in.u8() & 0x01;
+                text = in.chars(std::min(count, in.remaining() / (wide ? 2 : 1)), wide);
+            }
+            (r.id == rec::Header ? page.header : page.footer) = text;
+            return;
+        }
+        default: return;
+        }
+    }
+
+    // Puts an empty record of the id among the sheet's records, where the first one stood.
+    void placeOnce(std::uint16_t id)
+    {
+        if (!mPlaced.contains(id)) {
+            mPlaced.insert(id);
+            mSheet.records.push_back(Record{id, {}, {}});
         }
     }
 
@@ -357,6 +450,9 @@ private:
                 at = findId(rec::Eof);
             records.insert(at, Record{Sheet::CellTableMarker, {}, {}});
         }
+        // Column settings stand together, before the cells.
+        if (!mPlaced.contains(Sheet::ColumnsMarker))
+            records.insert(findId(Sheet::CellTableMarker), Record{Sheet::ColumnsMarker, {}, {}});
         if (!mMergedPlaced) {
             auto at = records.end();
             for (auto it = records.begin(); it != records.end(); ++it)
@@ -373,6 +469,7 @@ private:
     int mLastFormula = -1;
     bool mCellTablePlaced = false;
     bool mMergedPlaced = false;
+    std::set<std::uint16_t> mPlaced;
 };
 
 void readStrings(Workbook& book, const Record& r)

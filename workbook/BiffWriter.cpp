@@ -1,6 +1,7 @@
 #include "BiffWriter.h"
 
 #include "Bytes.h"
+#include "PageSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -272,10 +273,7 @@ std::vector<int> usedRows(const Sheet& sheet)
 void writeRowBlocks(std::vector<std::uint8_t>& out, const Workbook& book, const Sheet& sheet,
                     const std::vector<int>& rows, std::vector<std::uint32_t>& dbCells)
 {
-    std::uint16_t defaultHeight = 255;
-    if (const Record* def = sheet.findRecord(rec::DefaultRowHeight); def && def->body.size() >= 4)
-        defaultHeight = std::uint16_t(def->body[2] | (def->body[3] << 8));
-
+    const std::uint16_t defaultHeight = sheet.defaultRowHeight;
     auto cell = sheet.cells.begin();
     for (std::size_t blockStart = 0; blockStart < rows.size(); blockStart += kRowsPerBlock) {
         const std::size_t blockEnd = std::min(rows.size(), blockStart + kRowsPerBlock);
@@ -358,6 +356,63 @@ void writeMerged(std::vector<std::uint8_t>& out, const Sheet& sheet)
     }
 }
 
+void writeColumns(std::vector<std::uint8_t>& out, const Sheet& sheet)
+{
+    for (const ColumnInfo& c : sheet.columns) {
+        ByteWriter w;
+        w.u16(c.first);
+        w.u16(c.last);
+        w.u16(c.width);
+        w.u16(c.format);
+        w.u16(c.flags);
+        w.u16(c.reserved);
+        put(out, rec::ColInfo, w.data());
+    }
+}
+
+// The body of a record the reader decoded into the sheet's fields (IsDecodedSheetRecord).
+std::vector<std::uint8_t> settingBody(const Sheet& sheet, std::uint16_t id)
+{
+    const PageSetup& page = sheet.page;
+    ByteWriter w;
+    switch (id) {
+    case rec::DefColWidth: w.u16(sheet.defaultWidthDigits); break;
+    case rec::StandardWidth: w.u16(sheet.standardWidth.value_or(0)); break;
+    case rec::DefaultRowHeight:
+        w.u16(sheet.defaultRowFlags);
+        w.u16(sheet.defaultRowHeight);
+        break;
+    case rec::WsBool: w.u16(std::uint16_t(page.otherSheetOptions | (page.fitToPage ? kFitToPage : 0))); break;
+    case rec::Setup: {
+        const PrintSetup& s = page.setup;
+        for (std::uint16_t v : {s.paper, s.scale, s.startPage, s.fitWidth, s.fitHeight, s.flags, s.dpiX, s.dpiY})
+            w.u16(v);
+        w.f64(s.headerMargin);
+        w.f64(s.footerMargin);
+        w.u16(s.copies);
+        break;
+    }
+    case rec::LeftMargin: w.f64(page.leftMargin); break;
+    case rec::RightMargin: w.f64(page.rightMargin); break;
+    case rec::TopMargin: w.f64(page.topMargin); break;
+    case rec::BottomMargin: w.f64(page.bottomMargin); break;
+    case rec::HCenter: w.u16(page.centreHorizontally); break;
+    case rec::VCenter: w.u16(page.centreVertically); break;
+    case rec::PrintHeaders: w.u16(page.printHeadings); break;
+    case rec::PrintGridlines: w.u16(page.printGridLines); break;
+    case rec::Header:
+    case rec::Footer: {
+        // No text: an empty record.
+        const QString text = (id == rec::Header ? page.header : page.footer).left(255);
+        if (!text.isEmpty())
+            w.string16(text);
+        break;
+    }
+    default: break;
+    }
+    return std::move(w.data());
+}
+
 // SELECTION for one pane: the range with its top-left cell active.
 void writeSelection(std::vector<std::uint8_t>& out, std::uint8_t pane, const SheetRange& range)
 {
@@ -409,20 +464,35 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
     }
     std::size_t indexBlocks = 0;
     bool bofDone = false;
+    int chartDepth = 0; // inside an embedded chart's substream, whose records stay as they are
     for (std::size_t i = 0; i < sheet.records.size(); ++i) {
         const Record& r = sheet.records[i];
         if (addSelection && selectionAfter && i == *selectionAfter + 1 && r.id != Sheet::MergedMarker)
             writeSelection(out, 3, *sheet.selection);
+        if (r.id == rec::Bof && bofDone)
+            ++chartDepth;
+        if (chartDepth > 0) {
+            chartDepth -= r.id == rec::Eof;
+            AppendRecord(out, r);
+            continue;
+        }
+        if (IsDecodedSheetRecord(r.id)) {
+            if (r.id == rec::DefColWidth)
+                defColWidthAt = out.size();
+            if (r.id != rec::StandardWidth || sheet.standardWidth)
+                put(out, r.id, settingBody(sheet, r.id));
+            continue;
+        }
         switch (r.id) {
         case rec::Bof:
             AppendRecord(out, r);
-            if (!bofDone) {
-                bofDone = true;
-                indexAt = out.size();
-                indexBlocks = (rows.size() + kRowsPerBlock - 1) / kRowsPerBlock;
-                std::vector<std::uint8_t> placeholder(16 + 4 * indexBlocks, 0);
-                put(out, rec::Index, placeholder);
-            }
+            bofDone = true;
+            indexAt = out.size();
+            indexBlocks = (rows.size() + kRowsPerBlock - 1) / kRowsPerBlock;
+            put(out, rec::Index, std::vector<std::uint8_t>(16 + 4 * indexBlocks, 0));
+            break;
+        case Sheet::ColumnsMarker:
+            writeColumns(out, sheet);
             break;
         case Sheet::CellTableMarker:
             writeDimensions(out, sheet);
@@ -439,10 +509,6 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
             } else {
                 AppendRecord(out, r);
             }
-            break;
-        case rec::DefColWidth:
-            defColWidthAt = out.size();
-            AppendRecord(out, r);
             break;
         case rec::Window2: {
             Record window = r;
