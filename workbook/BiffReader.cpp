@@ -36,8 +36,17 @@ public:
             throw MalformedData("string data ends early");
         return mPieces[mPiece][mPos++];
     }
-    std::uint16_t u16() { return std::uint16_t(u8() | (u8() << 8)); }
-    std::uint32_t u32() { return std::uint32_t(u16()) | (std::uint32_t(u16()) << 16); }
+    // The bytes of a value may lie in two pieces; a braced list reads them in order.
+    std::uint16_t u16()
+    {
+        const std::uint8_t bytes[] = {u8(), u8()};
+        return ReadU16(bytes, 0);
+    }
+    std::uint32_t u32()
+    {
+        const std::uint16_t halves[] = {u16(), u16()};
+        return std::uint32_t(halves[0]) | (std::uint32_t(halves[1]) << 16);
+    }
     void skip(std::size_t count)
     {
         while (count > 0) {
@@ -71,7 +80,7 @@ public:
                 throw MalformedData("a character is cut by a record boundary");
             const std::size_t take = std::min(count, available);
             for (std::size_t i = 0; i < take; ++i) {
-                const char16_t c = wide ? char16_t(piece[mPos] | (piece[mPos + 1] << 8)) : char16_t(piece[mPos]);
+                const char16_t c = wide ? ReadU16(piece, mPos) : piece[mPos];
                 text.append(QChar(c));
                 mPos += unit;
             }
@@ -411,9 +420,7 @@ private:
             default: f.value = CellValue::Text(QString()); break;
             }
         } else {
-            double number;
-            std::memcpy(&number, result.data(), 8);
-            f.value = CellValue::Number(number);
+            f.value = CellValue::Number(ReadF64(result, 0));
         }
         mSheet.formulas.push_back(std::move(f));
         const auto index = std::uint32_t(mSheet.formulas.size() - 1);

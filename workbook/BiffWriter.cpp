@@ -3,9 +3,10 @@
 #include "Bytes.h"
 #include "PageSettings.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace quorvel::workbook {
@@ -47,8 +48,7 @@ public:
         const bool wide = ByteWriter::needsWide(text);
         const std::size_t unit = wide ? 2 : 1;
         reserve(3 + (text.isEmpty() ? 0 : unit));
-        mOut.push_back(std::uint8_t(text.size()));
-        mOut.push_back(std::uint8_t(text.size() >> 8));
+        AppendU16(mOut, std::uint16_t(text.size()));
         mOut.push_back(wide ? 1 : 0);
         qsizetype done = 0;
         while (done < text.size()) {
@@ -62,9 +62,10 @@ public:
             const qsizetype take = std::min(fit, text.size() - done);
             for (qsizetype i = done; i < done + take; ++i) {
                 const char16_t c = text.at(i).unicode();
-                mOut.push_back(std::uint8_t(c));
                 if (wide)
-                    mOut.push_back(std::uint8_t(c >> 8));
+                    AppendU16(mOut, c);
+                else
+                    mOut.push_back(std::uint8_t(c));
             }
             done += take;
         }
@@ -75,10 +76,8 @@ private:
     void open(std::uint16_t id)
     {
         mHeader = mOut.size();
-        mOut.push_back(std::uint8_t(id));
-        mOut.push_back(std::uint8_t(id >> 8));
-        mOut.push_back(0);
-        mOut.push_back(0);
+        AppendU16(mOut, id);
+        AppendU16(mOut, 0); // the length, set on closing
         mBodyStart = mOut.size();
         mOpen = true;
     }
@@ -86,9 +85,7 @@ private:
     {
         if (!mOpen)
             return;
-        const std::size_t length = mOut.size() - mBodyStart;
-        mOut[mHeader + 2] = std::uint8_t(length);
-        mOut[mHeader + 3] = std::uint8_t(length >> 8);
+        PutU16(mOut, mHeader + 2, std::uint16_t(mOut.size() - mBodyStart));
         mOpen = false;
     }
     std::vector<std::uint8_t>& mOut;
@@ -179,25 +176,15 @@ std::vector<std::uint8_t> formulaResult(const CellValue& v)
     return std::move(w.data());
 }
 
-// Appends little-endian values straight into the stream: cells are many, so no buffers per cell.
-inline void le16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-inline void le32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    le16(out, std::uint16_t(v));
-    le16(out, std::uint16_t(v >> 16));
-}
+// Cells go straight into the stream: they are many, so no buffers per cell.
 inline void cellHeader(std::vector<std::uint8_t>& out, std::uint16_t id, std::uint16_t length, int row, int column,
                        std::uint16_t format)
 {
-    le16(out, id);
-    le16(out, length);
-    le16(out, std::uint16_t(row));
-    le16(out, std::uint16_t(column));
-    le16(out, format);
+    AppendU16(out, id);
+    AppendU16(out, length);
+    AppendU16(out, std::uint16_t(row));
+    AppendU16(out, std::uint16_t(column));
+    AppendU16(out, format);
 }
 
 void writeCell(std::vector<std::uint8_t>& out, const Sheet& sheet, int row, int column, const Cell& cell)
@@ -206,15 +193,12 @@ void writeCell(std::vector<std::uint8_t>& out, const Sheet& sheet, int row, int 
     case Cell::Type::Blank: cellHeader(out, rec::Blank, 6, row, column, cell.format); return;
     case Cell::Type::Number: {
         cellHeader(out, rec::Number, 14, row, column, cell.format);
-        std::uint64_t bits;
-        std::memcpy(&bits, &cell.number, 8);
-        le32(out, std::uint32_t(bits));
-        le32(out, std::uint32_t(bits >> 32));
+        AppendF64(out, cell.number);
         return;
     }
     case Cell::Type::Text:
         cellHeader(out, rec::LabelSst, 10, row, column, cell.format);
-        le32(out, cell.index);
+        AppendU32(out, cell.index);
         return;
     case Cell::Type::Boolean:
     case Cell::Type::Error:
@@ -513,10 +497,8 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
         case rec::Window2: {
             Record window = r;
             if (window.body.size() >= 2) {
-                std::uint16_t flags = std::uint16_t(window.body[0] | (window.body[1] << 8));
-                flags = active ? (flags | 0x0600) : (flags & ~0x0600);
-                window.body[0] = std::uint8_t(flags);
-                window.body[1] = std::uint8_t(flags >> 8);
+                const std::uint16_t flags = ReadU16(window.body, 0);
+                PutU16(window.body, 0, std::uint16_t(active ? (flags | 0x0600) : (flags & ~0x0600)));
             }
             AppendRecord(out, window);
             break;
@@ -527,8 +509,8 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
     if (indexAt && dbCells.size() == indexBlocks) {
         std::size_t at = indexAt + kRecordHeader;
         auto patch = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                out[at++] = std::uint8_t(v >> (8 * i));
+            PutU32(out, at, v);
+            at += 4;
         };
         patch(0);
         patch(firstRow);
@@ -600,11 +582,8 @@ std::vector<std::uint8_t> WriteWorkbookStream(const Workbook& book)
         case rec::Window1: {
             Record window = r;
             if (window.body.size() >= 16) {
-                const auto active = std::uint16_t(book.activeSheet);
-                window.body[10] = std::uint8_t(active);
-                window.body[11] = std::uint8_t(active >> 8);
-                window.body[14] = 1; // one sheet selected
-                window.body[15] = 0;
+                PutU16(window.body, 10, std::uint16_t(book.activeSheet));
+                PutU16(window.body, 14, 1); // one sheet selected
             }
             AppendRecord(out, window);
             break;
@@ -614,11 +593,8 @@ std::vector<std::uint8_t> WriteWorkbookStream(const Workbook& book)
     }
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const Sheet& sheet = *book.sheets[i];
-        if (i < sheetOffsets.size()) {
-            const auto offset = std::uint32_t(out.size());
-            for (int b = 0; b < 4; ++b)
-                out[sheetOffsets[i] + std::size_t(b)] = std::uint8_t(offset >> (8 * b));
-        }
+        if (i < sheetOffsets.size())
+            PutU32(out, sheetOffsets[i], std::uint32_t(out.size()));
         if (sheet.kind == Sheet::Kind::Worksheet)
             writeWorksheet(out, book, sheet, int(i) == book.activeSheet);
         else

@@ -1,6 +1,7 @@
 #include "Model.h"
 
 #include "Bytes.h"
+#include "platform/LittleEndian.h"
 #include "workbook/numfmt/DefaultPalette.h"
 #include "generate/SpreadsheetApp.h"
 
@@ -20,9 +21,7 @@ std::string formatKey(const CellFormat& f)
 
 std::uint16_t recordU16(const Record& r, std::size_t at, std::uint16_t fallback)
 {
-    if (r.body.size() < at + 2)
-        return fallback;
-    return std::uint16_t(r.body[at] | (r.body[at + 1] << 8));
+    return r.body.size() < at + 2 ? fallback : ReadU16(r.body, at);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 //   default font; row heights and font heights in twips (1/20 point); colours as palette
 //   indices (Workbook::colour turns them into RGB).
 
+#include "platform/LittleEndian.h"
 #include "workbook/CellValue.h"
 #include "workbook/Records.h"
 
@@ -100,11 +101,7 @@ struct CellFormat {
     // The cell's text was typed after an apostrophe ("'123").
     bool quotePrefix() const { return u16(4) & 0x0008; }
     void setQuotePrefix(bool on) { bytes[4] = std::uint8_t(on ? (bytes[4] | 0x08) : (bytes[4] & ~0x08)); }
-    void setNumberFormat(std::uint16_t index)
-    {
-        bytes[2] = std::uint8_t(index);
-        bytes[3] = std::uint8_t(index >> 8);
-    }
+    void setNumberFormat(std::uint16_t index) { PutU16(bytes, 2, index); }
     // The "used attribute" flags of a cell format: number 0x04, font 0x08, alignment 0x10,
     // border 0x20, fill 0x40, protection 0x80.
     void markUsed(std::uint8_t flag) { bytes[9] |= flag; }
@@ -112,12 +109,8 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 
 private:
-    std::uint16_t u16(int at) const { return std::uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
-    std::uint32_t u32(int at) const
-    {
-        return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16)
-            | (std::uint32_t(bytes[at + 3]) << 24);
-    }
+    std::uint16_t u16(std::size_t at) const { return ReadU16(bytes, at); }
+    std::uint32_t u32(std::size_t at) const { return ReadU32(bytes, at); }
 };
 
 // The shared string table: each distinct text once.

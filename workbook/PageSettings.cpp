@@ -2,6 +2,8 @@
 
 #include "Bytes.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 
 namespace quorvel::workbook {
@@ -20,11 +22,6 @@ int rank(std::uint16_t id)
 {
     const auto it = std::find(std::begin(kHeadOrder), std::end(kHeadOrder), id);
     return it == std::end(kHeadOrder) ? -1 : int(it - std::begin(kHeadOrder));
-}
-
-std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
 }
 
 constexpr std::uint8_t kPrintAreaCode = 0x06;
@@ -141,9 +138,9 @@ std::optional<SheetRange> PrintArea(const Workbook& book, int sheetIndex)
         if (!isPrintAreaOf(n, sheetIndex))
             continue;
         const auto& b = n.record.body;
-        if (b.size() < 27 || u16(b, 4) != 11 || b[16] != 0x3B)
+        if (b.size() < 27 || ReadU16(b, 4) != 11 || b[16] != 0x3B)
             return std::nullopt;
-        return SheetRange{u16(b, 19), u16(b, 21), u16(b, 23) & 0xFF, u16(b, 25) & 0xFF};
+        return SheetRange{ReadU16(b, 19), ReadU16(b, 21), ReadU16(b, 23) & 0xFF, ReadU16(b, 25) & 0xFF};
     }
     return std::nullopt;
 }

@@ -4,8 +4,10 @@
 #include "XlsxLosses.h"
 
 #include "platform/CNumbers.h"
+#include "platform/ColumnLetters.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
+#include "platform/LittleEndian.h"
 #include "platform/PrivateFolder.h"
 #include "workbook/WholeFile.h"
 #include "workbook/PageSettings.h"
@@ -32,11 +34,6 @@ constexpr int kXlsxDefaultColumnPixels = 64;
 constexpr int kXlsxDefaultRowHeight = 300;
 constexpr std::uint16_t kPrintAreaCode = 0x06;
 constexpr std::uint16_t kDefaultCellFormat = 15;
-
-std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
 
 std::string Utf8(const QString& text)
 {
@@ -65,14 +62,6 @@ QString ErrorText(std::uint8_t code)
     case 0x24: return QStringLiteral("#NUM!");
     default: return QStringLiteral("#N/A");
     }
-}
-
-QString ColumnLetters(int column)
-{
-    QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters;
 }
 
 // The cell formats of the model as libxlsxwriter formats, made once each.
@@ -362,8 +351,8 @@ private:
         const bool print = sheet.page.printGridLines;
         worksheet_gridlines(ws, std::uint8_t((screen ? LXW_SHOW_SCREEN_GRIDLINES : 0)
                                              | (print ? LXW_SHOW_PRINT_GRIDLINES : 0)));
-        if (const Record* scl = sheet.findRecord(rec::Scl); scl && scl->body.size() >= 4 && U16(scl->body, 2) != 0)
-            worksheet_set_zoom(ws, std::uint16_t(std::clamp(100 * U16(scl->body, 0) / U16(scl->body, 2), 10, 400)));
+        if (const Record* scl = sheet.findRecord(rec::Scl); scl && scl->body.size() >= 4 && ReadU16(scl->body, 2) != 0)
+            worksheet_set_zoom(ws, std::uint16_t(std::clamp(100 * ReadU16(scl->body, 0) / ReadU16(scl->body, 2), 10, 400)));
     }
 
     // The SELECTION record of the file: its first range, the active cell first.
@@ -373,7 +362,7 @@ private:
         if (!r || r->body.size() < 15)
             return std::nullopt;
         const auto& b = r->body;
-        return SheetRange{U16(b, 9), U16(b, 11), b[13], b[14]};
+        return SheetRange{ReadU16(b, 9), ReadU16(b, 11), b[13], b[14]};
     }
 
     void writePageSetup(int index, const Sheet& sheet, lxw_worksheet* ws)
