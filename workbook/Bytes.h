@@ -113,16 +113,6 @@ public:
     void u32(std::uint32_t v) { AppendU32(mData, v); }
     void f64(double v) { AppendF64(mData, v); }
     void bytes(std::span<const std::uint8_t> b) { mData.insert(mData.end(), b.begin(), b.end()); }
-    void patch16(std::size_t at, std::uint16_t v)
-    {
-        mData[at] = std::uint8_t(v);
-        mData[at + 1] = std::uint8_t(v >> 8);
-    }
-    void patch32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            mData[at + i] = std::uint8_t(v >> (8 * i));
-    }
     // Characters after the flag byte: compressed when every character fits in Latin-1.
     static bool needsWide(const QString& s)
     {

@@ -74,7 +74,6 @@ struct CellFormat {
     std::uint16_t fontIndex() const { return u16(0); }
     std::uint16_t numberFormat() const { return u16(2); }
     bool isStyle() const { return u16(4) & 0x0004; }
-    std::uint16_t parentStyle() const { return u16(4) >> 4; }
     // 0 general, 1 left, 2 centre, 3 right, 4 fill, 5 justify, 6 centre across selection, 7 distributed
     int horizontal() const { return bytes[6] & 0x07; }
     bool wrap() const { return bytes[6] & 0x08; }
