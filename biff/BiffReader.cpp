@@ -1,11 +1,13 @@
 #include "BiffReader.h"
 
 #include "Bytes.h"
+#include "PageSettings.h"
 #include "SharedFormulas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace quorvel::workbook {
 
@@ -34,8 +36,17 @@ public:
             throw MalformedData("string data ends early");
         return mPieces[mPiece][mPos++];
     }
-    std::uint16_t u16() { return std::uint16_t(u8() | (u8() << 8)); }
-    std::uint32_t u32() { return std::uint32_t(u16()) | (std::uint32_t(u16()) << 16); }
+    // The bytes of a value may lie in two pieces; a braced list reads them in order.
+    std::uint16_t u16()
+    {
+        const std::uint8_t bytes[] = {u8(), u8()};
+        return ReadU16(bytes, 0);
+    }
+    std::uint32_t u32()
+    {
+        const std::uint16_t halves[] = {u16(), u16()};
+        return std::uint32_t(halves[0]) | (std::uint32_t(halves[1]) << 16);
+    }
     void skip(std::size_t count)
     {
         while (count > 0) {
@@ -69,7 +80,7 @@ public:
                 throw MalformedData("a character is cut by a record boundary");
             const std::size_t take = std::min(count, available);
             for (std::size_t i = 0; i < take; ++i) {
-                const char16_t c = wide ? char16_t(piece[mPos] | (piece[mPos + 1] << 8)) : char16_t(piece[mPos]);
+                const char16_t c = wide ? ReadU16(piece, mPos) : piece[mPos];
                 text.append(QChar(c));
                 mPos += unit;
             }
@@ -144,14 +155,6 @@ public:
         }
         placeMarkers();
         UnshareFormulas(mSheet);
-        for (const Record& r : mSheet.records) {
-            if (r.id != rec::ColInfo || r.body.size() < 8)
-                continue;
-            const int first = r.body[0] | (r.body[1] << 8);
-            const int last = r.body[2] | (r.body[3] << 8);
-            for (int column = first; column <= last && column < 256; ++column)
-                mSheet.columnFormats[std::size_t(column)] = std::uint16_t(r.body[6] | (r.body[7] << 8));
-        }
     }
 
 private:
@@ -179,6 +182,20 @@ private:
             info.format = in.u16() & 0x0FFF;
             checkPosition(row, 0);
             mSheet.rows[row] = info;
+            return;
+        }
+        case rec::ColInfo: {
+            if (r.body.size() < 10)
+                return; // too short to say which columns it sets
+            placeOnce(Sheet::ColumnsMarker);
+            ColumnInfo info;
+            info.first = in.u16();
+            info.last = in.u16();
+            info.width = in.u16();
+            info.format = in.u16();
+            info.flags = in.u16();
+            info.reserved = in.remaining() >= 2 ? in.u16() : 0;
+            mSheet.columns.push_back(info);
             return;
         }
         case rec::MergedCells: {
@@ -278,8 +295,93 @@ private:
                 mSheet.formulas[std::size_t(mLastFormula)].attached.push_back(r);
             return;
         default:
+            if (IsDecodedSheetRecord(r.id)) {
+                placeOnce(r.id);
+                setting(r);
+                return;
+            }
             mSheet.records.push_back(r);
             return;
+        }
+    }
+
+    // A record decoded into the sheet's fields; one too short for its fields leaves their defaults.
+    void setting(const Record& r)
+    {
+        ByteReader in(r.body);
+        const auto has = [&](std::size_t size) { return r.body.size() >= size; };
+        PageSetup& page = mSheet.page;
+        switch (r.id) {
+        case rec::DefColWidth:
+            if (has(2))
+                mSheet.defaultWidthDigits = in.u16();
+            return;
+        case rec::StandardWidth:
+            if (has(2))
+                mSheet.standardWidth = in.u16();
+            return;
+        case rec::DefaultRowHeight:
+            if (has(4)) {
+                mSheet.defaultRowFlags = in.u16();
+                mSheet.defaultRowHeight = in.u16();
+            }
+            return;
+        case rec::WsBool:
+            if (has(2)) {
+                const std::uint16_t options = in.u16();
+                page.fitToPage = options & kFitToPage;
+                page.otherSheetOptions = options & std::uint16_t(~kFitToPage);
+            }
+            return;
+        case rec::Setup:
+            if (has(34)) {
+                PrintSetup& s = page.setup;
+                s.paper = in.u16();
+                s.scale = in.u16();
+                s.startPage = in.u16();
+                s.fitWidth = in.u16();
+                s.fitHeight = in.u16();
+                s.flags = in.u16();
+                s.dpiX = in.u16();
+                s.dpiY = in.u16();
+                s.headerMargin = in.f64();
+                s.footerMargin = in.f64();
+                s.copies = in.u16();
+            }
+            return;
+        case rec::LeftMargin:
+        case rec::RightMargin:
+        case rec::TopMargin:
+        case rec::BottomMargin:
+            if (has(8))
+                Margin(page, r.id) = in.f64();
+            return;
+        case rec::HCenter: page.centreHorizontally = has(2) && in.u16(); return;
+        case rec::VCenter: page.centreVertically = has(2) && in.u16(); return;
+        case rec::PrintHeaders: page.printHeadings = has(2) && in.u16(); return;
+        case rec::PrintGridlines: page.printGridLines = has(2) && in.u16(); return;
+        case rec::Header:
+        case rec::Footer: {
+            // An empty record: no text. A cut one keeps what it holds.
+            QString text;
+            if (has(3)) {
+                const std::size_t count = in.u16();
+                const bool wide = in.u8() & 0x01;
+                text = in.chars(std::min(count, in.remaining() / (wide ? 2 : 1)), wide);
+            }
+            (r.id == rec::Header ? page.header : page.footer) = text;
+            return;
+        }
+        default: return;
+        }
+    }
+
+    // Puts an empty record of the id among the sheet's records, where the first one stood.
+    void placeOnce(std::uint16_t id)
+    {
+        if (!mPlaced.contains(id)) {
+            mPlaced.insert(id);
+            mSheet.records.push_back(Record{id, {}, {}});
         }
     }
 
@@ -318,9 +420,7 @@ private:
             default: f.value = CellValue::Text(QString()); break;
             }
         } else {
-            double number;
-            std::memcpy(&number, result.data(), 8);
-            f.value = CellValue::Number(number);
+            f.value = CellValue::Number(ReadF64(result, 0));
         }
         mSheet.formulas.push_back(std::move(f));
         const auto index = std::uint32_t(mSheet.formulas.size() - 1);
@@ -357,6 +457,9 @@ private:
                 at = findId(rec::Eof);
             records.insert(at, Record{Sheet::CellTableMarker, {}, {}});
         }
+        // Column settings stand together, before the cells.
+        if (!mPlaced.contains(Sheet::ColumnsMarker))
+            records.insert(findId(Sheet::CellTableMarker), Record{Sheet::ColumnsMarker, {}, {}});
         if (!mMergedPlaced) {
             auto at = records.end();
             for (auto it = records.begin(); it != records.end(); ++it)
@@ -373,6 +476,7 @@ private:
     int mLastFormula = -1;
     bool mCellTablePlaced = false;
     bool mMergedPlaced = false;
+    std::set<std::uint16_t> mPlaced;
 };
 
 void readStrings(Workbook& book, const Record& r)

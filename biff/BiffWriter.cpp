@@ -1,10 +1,12 @@
 #include "BiffWriter.h"
 
 #include "Bytes.h"
+#include "PageSettings.h"
+
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <optional>
 
 namespace quorvel::workbook {
@@ -46,8 +48,7 @@ public:
         const bool wide = ByteWriter::needsWide(text);
         const std::size_t unit = wide ? 2 : 1;
         reserve(3 + (text.isEmpty() ? 0 : unit));
-        mOut.push_back(std::uint8_t(text.size()));
-        mOut.push_back(std::uint8_t(text.size() >> 8));
+        AppendU16(mOut, std::uint16_t(text.size()));
         mOut.push_back(wide ? 1 : 0);
         qsizetype done = 0;
         while (done < text.size()) {
@@ -61,9 +62,10 @@ public:
             const qsizetype take = std::min(fit, text.size() - done);
             for (qsizetype i = done; i < done + take; ++i) {
                 const char16_t c = text.at(i).unicode();
-                mOut.push_back(std::uint8_t(c));
                 if (wide)
-                    mOut.push_back(std::uint8_t(c >> 8));
+                    AppendU16(mOut, c);
+                else
+                    mOut.push_back(std::uint8_t(c));
             }
             done += take;
         }
@@ -74,10 +76,8 @@ private:
     void open(std::uint16_t id)
     {
         mHeader = mOut.size();
-        mOut.push_back(std::uint8_t(id));
-        mOut.push_back(std::uint8_t(id >> 8));
-        mOut.push_back(0);
-        mOut.push_back(0);
+        AppendU16(mOut, id);
+        AppendU16(mOut, 0); // the length, set on closing
         mBodyStart = mOut.size();
         mOpen = true;
     }
@@ -85,9 +85,7 @@ private:
     {
         if (!mOpen)
             return;
-        const std::size_t length = mOut.size() - mBodyStart;
-        mOut[mHeader + 2] = std::uint8_t(length);
-        mOut[mHeader + 3] = std::uint8_t(length >> 8);
+        PutU16(mOut, mHeader + 2, std::uint16_t(mOut.size() - mBodyStart));
         mOpen = false;
     }
     std::vector<std::uint8_t>& mOut;
@@ -178,25 +176,15 @@ std::vector<std::uint8_t> formulaResult(const CellValue& v)
     return std::move(w.data());
 }
 
-// Appends little-endian values straight into the stream: cells are many, so no buffers per cell.
-inline void le16(std::vector<std::uint8_t>& out, std::uint16_t v)
-{
-    out.push_back(std::uint8_t(v));
-    out.push_back(std::uint8_t(v >> 8));
-}
-inline void le32(std::vector<std::uint8_t>& out, std::uint32_t v)
-{
-    le16(out, std::uint16_t(v));
-    le16(out, std::uint16_t(v >> 16));
-}
+// Cells go straight into the stream: they are many, so no buffers per cell.
 inline void cellHeader(std::vector<std::uint8_t>& out, std::uint16_t id, std::uint16_t length, int row, int column,
                        std::uint16_t format)
 {
-    le16(out, id);
-    le16(out, length);
-    le16(out, std::uint16_t(row));
-    le16(out, std::uint16_t(column));
-    le16(out, format);
+    AppendU16(out, id);
+    AppendU16(out, length);
+    AppendU16(out, std::uint16_t(row));
+    AppendU16(out, std::uint16_t(column));
+    AppendU16(out, format);
 }
 
 void writeCell(std::vector<std::uint8_t>& out, const Sheet& sheet, int row, int column, const Cell& cell)
@@ -205,15 +193,12 @@ void writeCell(std::vector<std::uint8_t>& out, const Sheet& sheet, int row, int 
     case Cell::Type::Blank: cellHeader(out, rec::Blank, 6, row, column, cell.format); return;
     case Cell::Type::Number: {
         cellHeader(out, rec::Number, 14, row, column, cell.format);
-        std::uint64_t bits;
-        std::memcpy(&bits, &cell.number, 8);
-        le32(out, std::uint32_t(bits));
-        le32(out, std::uint32_t(bits >> 32));
+        AppendF64(out, cell.number);
         return;
     }
     case Cell::Type::Text:
         cellHeader(out, rec::LabelSst, 10, row, column, cell.format);
-        le32(out, cell.index);
+        AppendU32(out, cell.index);
         return;
     case Cell::Type::Boolean:
     case Cell::Type::Error:
@@ -272,10 +257,7 @@ std::vector<int> usedRows(const Sheet& sheet)
 void writeRowBlocks(std::vector<std::uint8_t>& out, const Workbook& book, const Sheet& sheet,
                     const std::vector<int>& rows, std::vector<std::uint32_t>& dbCells)
 {
-    std::uint16_t defaultHeight = 255;
-    if (const Record* def = sheet.findRecord(rec::DefaultRowHeight); def && def->body.size() >= 4)
-        defaultHeight = std::uint16_t(def->body[2] | (def->body[3] << 8));
-
+    const std::uint16_t defaultHeight = sheet.defaultRowHeight;
     auto cell = sheet.cells.begin();
     for (std::size_t blockStart = 0; blockStart < rows.size(); blockStart += kRowsPerBlock) {
         const std::size_t blockEnd = std::min(rows.size(), blockStart + kRowsPerBlock);
@@ -358,6 +340,63 @@ void writeMerged(std::vector<std::uint8_t>& out, const Sheet& sheet)
     }
 }
 
+void writeColumns(std::vector<std::uint8_t>& out, const Sheet& sheet)
+{
+    for (const ColumnInfo& c : sheet.columns) {
+        ByteWriter w;
+        w.u16(c.first);
+        w.u16(c.last);
+        w.u16(c.width);
+        w.u16(c.format);
+        w.u16(c.flags);
+        w.u16(c.reserved);
+        put(out, rec::ColInfo, w.data());
+    }
+}
+
+// The body of a record the reader decoded into the sheet's fields (IsDecodedSheetRecord).
+std::vector<std::uint8_t> settingBody(const Sheet& sheet, std::uint16_t id)
+{
+    const PageSetup& page = sheet.page;
+    ByteWriter w;
+    switch (id) {
+    case rec::DefColWidth: w.u16(sheet.defaultWidthDigits); break;
+    case rec::StandardWidth: w.u16(sheet.standardWidth.value_or(0)); break;
+    case rec::DefaultRowHeight:
+        w.u16(sheet.defaultRowFlags);
+        w.u16(sheet.defaultRowHeight);
+        break;
+    case rec::WsBool: w.u16(std::uint16_t(page.otherSheetOptions | (page.fitToPage ? kFitToPage : 0))); break;
+    case rec::Setup: {
+        const PrintSetup& s = page.setup;
+        for (std::uint16_t v : {s.paper, s.scale, s.startPage, s.fitWidth, s.fitHeight, s.flags, s.dpiX, s.dpiY})
+            w.u16(v);
+        w.f64(s.headerMargin);
+        w.f64(s.footerMargin);
+        w.u16(s.copies);
+        break;
+    }
+    case rec::LeftMargin: w.f64(page.leftMargin); break;
+    case rec::RightMargin: w.f64(page.rightMargin); break;
+    case rec::TopMargin: w.f64(page.topMargin); break;
+    case rec::BottomMargin: w.f64(page.bottomMargin); break;
+    case rec::HCenter: w.u16(page.centreHorizontally); break;
+    case rec::VCenter: w.u16(page.centreVertically); break;
+    case rec::PrintHeaders: w.u16(page.printHeadings); break;
+    case rec::PrintGridlines: w.u16(page.printGridLines); break;
+    case rec::Header:
+    case rec::Footer: {
+        // No text: an empty record.
+        const QString text = (id == rec::Header ? page.header : page.footer).left(255);
+        if (!text.isEmpty())
+            w.string16(text);
+        break;
+    }
+    default: break;
+    }
+    return std::move(w.data());
+}
+
 // SELECTION for one pane: the range with its top-left cell active.
 void writeSelection(std::vector<std::uint8_t>& out, std::uint8_t pane, const SheetRange& range)
 {
@@ -409,20 +448,35 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
     }
     std::size_t indexBlocks = 0;
     bool bofDone = false;
+    int chartDepth = 0; // inside an embedded chart's substream, whose records stay as they are
     for (std::size_t i = 0; i < sheet.records.size(); ++i) {
         const Record& r = sheet.records[i];
         if (addSelection && selectionAfter && i == *selectionAfter + 1 && r.id != Sheet::MergedMarker)
             writeSelection(out, 3, *sheet.selection);
+        if (r.id == rec::Bof && bofDone)
+            ++chartDepth;
+        if (chartDepth > 0) {
+            chartDepth -= r.id == rec::Eof;
+            AppendRecord(out, r);
+            continue;
+        }
+        if (IsDecodedSheetRecord(r.id)) {
+            if (r.id == rec::DefColWidth)
+                defColWidthAt = out.size();
+            if (r.id != rec::StandardWidth || sheet.standardWidth)
+                put(out, r.id, settingBody(sheet, r.id));
+            continue;
+        }
         switch (r.id) {
         case rec::Bof:
             AppendRecord(out, r);
-            if (!bofDone) {
-                bofDone = true;
-                indexAt = out.size();
-                indexBlocks = (rows.size() + kRowsPerBlock - 1) / kRowsPerBlock;
-                std::vector<std::uint8_t> placeholder(16 + 4 * indexBlocks, 0);
-                put(out, rec::Index, placeholder);
-            }
+            bofDone = true;
+            indexAt = out.size();
+            indexBlocks = (rows.size() + kRowsPerBlock - 1) / kRowsPerBlock;
+            put(out, rec::Index, std::vector<std::uint8_t>(16 + 4 * indexBlocks, 0));
+            break;
+        case Sheet::ColumnsMarker:
+            writeColumns(out, sheet);
             break;
         case Sheet::CellTableMarker:
             writeDimensions(out, sheet);
@@ -440,17 +494,11 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
                 AppendRecord(out, r);
             }
             break;
-        case rec::DefColWidth:
-            defColWidthAt = out.size();
-            AppendRecord(out, r);
-            break;
         case rec::Window2: {
             Record window = r;
             if (window.body.size() >= 2) {
-                std::uint16_t flags = std::uint16_t(window.body[0] | (window.body[1] << 8));
-                flags = active ? (flags | 0x0600) : (flags & ~0x0600);
-                window.body[0] = std::uint8_t(flags);
-                window.body[1] = std::uint8_t(flags >> 8);
+                const std::uint16_t flags = ReadU16(window.body, 0);
+                PutU16(window.body, 0, std::uint16_t(active ? (flags | 0x0600) : (flags & ~0x0600)));
             }
             AppendRecord(out, window);
             break;
@@ -461,8 +509,8 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
     if (indexAt && dbCells.size() == indexBlocks) {
         std::size_t at = indexAt + kRecordHeader;
         auto patch = [&](std::uint32_t v) {
-            for (int i = 0; i < 4; ++i)
-                out[at++] = std::uint8_t(v >> (8 * i));
+            PutU32(out, at, v);
+            at += 4;
         };
         patch(0);
         patch(firstRow);
@@ -534,11 +582,8 @@ std::vector<std::uint8_t> WriteWorkbookStream(const Workbook& book)
         case rec::Window1: {
             Record window = r;
             if (window.body.size() >= 16) {
-                const auto active = std::uint16_t(book.activeSheet);
-                window.body[10] = std::uint8_t(active);
-                window.body[11] = std::uint8_t(active >> 8);
-                window.body[14] = 1; // one sheet selected
-                window.body[15] = 0;
+                PutU16(window.body, 10, std::uint16_t(book.activeSheet));
+                PutU16(window.body, 14, 1); // one sheet selected
             }
             AppendRecord(out, window);
             break;
@@ -548,11 +593,8 @@ std::vector<std::uint8_t> WriteWorkbookStream(const Workbook& book)
     }
     for (std::size_t i = 0; i < book.sheets.size(); ++i) {
         const Sheet& sheet = *book.sheets[i];
-        if (i < sheetOffsets.size()) {
-            const auto offset = std::uint32_t(out.size());
-            for (int b = 0; b < 4; ++b)
-                out[sheetOffsets[i] + std::size_t(b)] = std::uint8_t(offset >> (8 * b));
-        }
+        if (i < sheetOffsets.size())
+            PutU32(out, sheetOffsets[i], std::uint32_t(out.size()));
         if (sheet.kind == Sheet::Kind::Worksheet)
             writeWorksheet(out, book, sheet, int(i) == book.activeSheet);
         else

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -45,28 +46,22 @@ public:
     std::uint16_t u16()
     {
         need(2);
-        const std::uint16_t v = std::uint16_t(mBytes[mPos] | (mBytes[mPos + 1] << 8));
+        const std::uint16_t v = ReadU16(mBytes, mPos);
         mPos += 2;
         return v;
     }
     std::uint32_t u32()
     {
         need(4);
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = (v << 8) | mBytes[mPos + i];
+        const std::uint32_t v = ReadU32(mBytes, mPos);
         mPos += 4;
         return v;
     }
     double f64()
     {
         need(8);
-        std::uint64_t bits = 0;
-        for (int i = 7; i >= 0; --i)
-            bits = (bits << 8) | mBytes[mPos + i];
+        const double v = ReadF64(mBytes, mPos);
         mPos += 8;
-        double v;
-        std::memcpy(&v, &bits, 8);
         return v;
     }
     std::span<const std::uint8_t> bytes(std::size_t count)
@@ -83,7 +78,7 @@ public:
             need(count * 2);
             QString s(qsizetype(count), Qt::Uninitialized);
             for (std::size_t i = 0; i < count; ++i)
-                s[qsizetype(i)] = QChar(char16_t(mBytes[mPos + 2 * i] | (mBytes[mPos + 2 * i + 1] << 8)));
+                s[qsizetype(i)] = QChar(ReadU16(mBytes, mPos + 2 * i));
             mPos += count * 2;
             return s;
         }
@@ -114,34 +109,10 @@ public:
     std::size_t size() const { return mData.size(); }
 
     void u8(std::uint8_t v) { mData.push_back(v); }
-    void u16(std::uint16_t v)
-    {
-        mData.push_back(std::uint8_t(v));
-        mData.push_back(std::uint8_t(v >> 8));
-    }
-    void u32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            mData.push_back(std::uint8_t(v >> (8 * i)));
-    }
-    void f64(double v)
-    {
-        std::uint64_t bits;
-        std::memcpy(&bits, &v, 8);
-        for (int i = 0; i < 8; ++i)
-            mData.push_back(std::uint8_t(bits >> (8 * i)));
-    }
+    void u16(std::uint16_t v) { AppendU16(mData, v); }
+    void u32(std::uint32_t v) { AppendU32(mData, v); }
+    void f64(double v) { AppendF64(mData, v); }
     void bytes(std::span<const std::uint8_t> b) { mData.insert(mData.end(), b.begin(), b.end()); }
-    void patch16(std::size_t at, std::uint16_t v)
-    {
-        mData[at] = std::uint8_t(v);
-        mData[at + 1] = std::uint8_t(v >> 8);
-    }
-    void patch32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            mData[at + i] = std::uint8_t(v >> (8 * i));
-    }
     // Characters after the flag byte: compressed when every character fits in Latin-1.
     static bool needsWide(const QString& s)
     {

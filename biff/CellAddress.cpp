@@ -1,5 +1,7 @@
 #include "CellAddress.h"
 
+#include "platform/ColumnLetters.h"
+
 #include <algorithm>
 
 namespace quorvel::workbook {
@@ -15,14 +17,11 @@ bool parseCell(const QString& text, qsizetype& pos, int& row, int& column)
     auto at = [&](qsizetype i) { return i < text.size() ? text.at(i) : QChar(); };
     if (at(pos) == QLatin1Char('$'))
         ++pos;
-    int col = 0;
-    int letters = 0;
-    while (letters < 3 && at(pos).isLetter() && at(pos).unicode() < 128) {
-        col = col * 26 + (at(pos).toUpper().unicode() - 'A' + 1);
+    const qsizetype letters = pos;
+    while (pos - letters < 3 && at(pos).isLetter() && at(pos).unicode() < 128)
         ++pos;
-        ++letters;
-    }
-    if (letters == 0 || col > kColumns)
+    const std::optional<int> col = ColumnOfLetters(QStringView(text).mid(letters, pos - letters), kColumns);
+    if (!col)
         return false;
     if (at(pos) == QLatin1Char('$'))
         ++pos;
@@ -36,7 +35,7 @@ bool parseCell(const QString& text, qsizetype& pos, int& row, int& column)
     if (digits == 0 || r < 1 || r > kRows)
         return false;
     row = int(r - 1);
-    column = col - 1;
+    column = *col;
     return true;
 }
 
@@ -67,14 +66,6 @@ std::optional<SheetRange> ParseA1Range(const QString& address)
     if (range.firstColumn > range.lastColumn)
         std::swap(range.firstColumn, range.lastColumn);
     return range;
-}
-
-QString ColumnLetters(int column)
-{
-    QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(char16_t('A' + (c - 1) % 26)));
-    return letters;
 }
 
 } // namespace quorvel::workbook

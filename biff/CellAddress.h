@@ -12,7 +12,4 @@ namespace quorvel::workbook {
 // as a range with its corners in order; nullopt when it is not a cell or range of the sheet.
 std::optional<SheetRange> ParseA1Range(const QString& address);
 
-// "A", "Z", "AA" ... "IV" for columns from 0.
-QString ColumnLetters(int column);
-
 } // namespace quorvel::workbook

@@ -2,6 +2,7 @@
 
 #include "Bytes.h"
 #include "cells/numfmt/DefaultPalette.h"
+#include "platform/LittleEndian.h"
 #include "generate/SpreadsheetApp.h"
 
 #include <algorithm>
@@ -20,9 +21,7 @@ std::string formatKey(const CellFormat& f)
 
 std::uint16_t recordU16(const Record& r, std::size_t at, std::uint16_t fallback)
 {
-    if (r.body.size() < at + 2)
-        return fallback;
-    return std::uint16_t(r.body[at] | (r.body[at + 1] << 8));
+    return r.body.size() < at + 2 ? fallback : ReadU16(r.body, at);
 }
 
 } // namespace
@@ -113,9 +112,17 @@ CellValue Sheet::value(const Workbook& book, int row, int column) const
 
 Record* Sheet::findRecord(std::uint16_t id)
 {
-    for (auto& r : records)
-        if (r.id == id)
+    // Embedded chart substreams (BOF to EOF after the sheet's own BOF) are not the sheet's.
+    int depth = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        Record& r = records[i];
+        if (r.id == rec::Bof && i > 0)
+            ++depth;
+        if (depth == 0 && r.id == id)
             return &r;
+        if (r.id == rec::Eof && depth > 0)
+            --depth;
+    }
     return nullptr;
 }
 
@@ -124,32 +131,18 @@ const Record* Sheet::findRecord(std::uint16_t id) const
     return const_cast<Sheet*>(this)->findRecord(id);
 }
 
-int Sheet::columnWidth(int column) const
+const ColumnInfo* Sheet::column(int column) const
 {
-    for (const auto& r : records) {
-        if (r.id == rec::ColInfo && r.body.size() >= 6) {
-            const int first = recordU16(r, 0, 0);
-            const int last = recordU16(r, 2, 0);
-            if (column >= first && column <= last)
-                return recordU16(r, 4, 2560);
-        }
-    }
-    if (const Record* standard = findRecord(0x0099))
-        return recordU16(*standard, 0, 2560);
-    if (const Record* def = findRecord(rec::DefColWidth))
-        return recordU16(*def, 0, 8) * 256;
-    return 8 * 256;
+    for (const ColumnInfo& info : columns)
+        if (info.covers(column))
+            return &info;
+    return nullptr;
 }
 
-bool Sheet::columnHidden(int column) const
+std::uint16_t Sheet::columnFormat(int column) const
 {
-    for (const auto& r : records) {
-        if (r.id == rec::ColInfo && r.body.size() >= 10) {
-            if (column >= recordU16(r, 0, 0) && column <= recordU16(r, 2, 0))
-                return recordU16(r, 8, 0) & 0x01;
-        }
-    }
-    return false;
+    const ColumnInfo* info = this->column(column);
+    return info ? info->format : 15;
 }
 
 int Sheet::rowHeight(int row) const
@@ -157,9 +150,7 @@ int Sheet::rowHeight(int row) const
     auto it = rows.find(row);
     if (it != rows.end() && !(it->second.height & 0x8000))
         return it->second.height & 0x7FFF;
-    if (const Record* def = findRecord(rec::DefaultRowHeight))
-        return recordU16(*def, 2, 255);
-    return 255;
+    return defaultRowHeight;
 }
 
 bool Sheet::rowHidden(int row) const
@@ -168,10 +159,41 @@ bool Sheet::rowHidden(int row) const
     return it != rows.end() && it->second.hidden();
 }
 
+bool IsDecodedSheetRecord(std::uint16_t id)
+{
+    switch (id) {
+    case rec::DefColWidth:
+    case rec::StandardWidth:
+    case rec::DefaultRowHeight:
+    case rec::WsBool:
+    case rec::Setup:
+    case rec::LeftMargin:
+    case rec::RightMargin:
+    case rec::TopMargin:
+    case rec::BottomMargin:
+    case rec::HCenter:
+    case rec::VCenter:
+    case rec::PrintHeaders:
+    case rec::PrintGridlines:
+    case rec::Header:
+    case rec::Footer: return true;
+    default: return false;
+    }
+}
+
 bool Sheet::showGridLines() const
 {
     const Record* window = findRecord(rec::Window2);
     return !window || (recordU16(*window, 0, 0x02) & 0x0002);
+}
+
+std::optional<std::uint16_t> Sheet::gridColour() const
+{
+    constexpr std::uint16_t kAutomaticGridColour = 0x0020;
+    const Record* window = findRecord(rec::Window2);
+    if (!window || window->body.size() < 8 || (recordU16(*window, 0, 0) & kAutomaticGridColour))
+        return std::nullopt;
+    return recordU16(*window, 6, 0x40);
 }
 
 std::optional<SheetRange> Sheet::usedRange() const

@@ -10,6 +10,7 @@
 
 #include "cells/CellValue.h"
 #include "biff/Records.h"
+#include "platform/LittleEndian.h"
 
 #include <QColor>
 #include <QHash>
@@ -73,7 +74,6 @@ struct CellFormat {
     std::uint16_t fontIndex() const { return u16(0); }
     std::uint16_t numberFormat() const { return u16(2); }
     bool isStyle() const { return u16(4) & 0x0004; }
-    std::uint16_t parentStyle() const { return u16(4) >> 4; }
     // 0 general, 1 left, 2 centre, 3 right, 4 fill, 5 justify, 6 centre across selection, 7 distributed
     int horizontal() const { return bytes[6] & 0x07; }
     bool wrap() const { return bytes[6] & 0x08; }
@@ -100,11 +100,7 @@ struct CellFormat {
     // The cell's text was typed after an apostrophe ("'123").
     bool quotePrefix() const { return u16(4) & 0x0008; }
     void setQuotePrefix(bool on) { bytes[4] = std::uint8_t(on ? (bytes[4] | 0x08) : (bytes[4] & ~0x08)); }
-    void setNumberFormat(std::uint16_t index)
-    {
-        bytes[2] = std::uint8_t(index);
-        bytes[3] = std::uint8_t(index >> 8);
-    }
+    void setNumberFormat(std::uint16_t index) { PutU16(bytes, 2, index); }
     // The "used attribute" flags of a cell format: number 0x04, font 0x08, alignment 0x10,
     // border 0x20, fill 0x40, protection 0x80.
     void markUsed(std::uint8_t flag) { bytes[9] |= flag; }
@@ -112,12 +108,8 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 
 private:
-    std::uint16_t u16(int at) const { return std::uint16_t(bytes[at] | (bytes[at + 1] << 8)); }
-    std::uint32_t u32(int at) const
-    {
-        return std::uint32_t(bytes[at]) | (std::uint32_t(bytes[at + 1]) << 8) | (std::uint32_t(bytes[at + 2]) << 16)
-            | (std::uint32_t(bytes[at + 3]) << 24);
-    }
+    std::uint16_t u16(std::size_t at) const { return ReadU16(bytes, at); }
+    std::uint32_t u32(std::size_t at) const { return ReadU32(bytes, at); }
 };
 
 // The shared string table: each distinct text once.
@@ -161,20 +153,64 @@ struct Cell {
 struct RowInfo {
     std::uint16_t height = 255; // twips; bit 15 set: default height
     std::uint16_t flags = 0x0100;
-    std::uint16_t format = 15; // only used when flags has 0x80 (row formatted)
+    std::uint16_t format = 15; // only used when formatted()
+    int outlineLevel() const { return flags & 0x07; }
     bool hidden() const { return flags & 0x20; }
     bool customHeight() const { return flags & 0x40; }
+    bool formatted() const { return flags & 0x80; }
 };
 
-// A COLINFO record's settings.
+// A COLINFO record's settings: columns first to last (from 0).
 struct ColumnInfo {
     std::uint16_t first = 0;
     std::uint16_t last = 0;
-    std::uint16_t width = 2560; // 1/256 character
+    std::uint16_t width = 2560; // 1/256 of the default font's widest digit, padding included
     std::uint16_t format = 15;
-    std::uint16_t flags = 0; // 0x01 hidden
+    std::uint16_t flags = 0;    // 0x01 hidden, 0x02 width set by the user, 0x0700 outline level
+    std::uint16_t reserved = 0; // as read, so an unchanged record is written back as it was
     bool hidden() const { return flags & 0x01; }
+    int outlineLevel() const { return (flags >> 8) & 0x07; }
+    bool covers(int column) const { return column >= first && column <= last; }
 };
+
+// The SETUP record.
+struct PrintSetup {
+    std::uint16_t paper = 0; // 9: A4, 0: the printer's
+    std::uint16_t scale = 100;
+    std::uint16_t startPage = 1;
+    std::uint16_t fitWidth = 1;
+    std::uint16_t fitHeight = 1;
+    std::uint16_t flags = 0x0002; // 0x02 portrait, 0x04 no printer data, 0x20 print notes, 0x40 no orientation
+    std::uint16_t dpiX = 600;
+    std::uint16_t dpiY = 600;
+    double headerMargin = 0.5; // inches
+    double footerMargin = 0.5;
+    std::uint16_t copies = 1;
+
+    bool landscape() const { return !(flags & 0x02); }
+    bool orientationSet() const { return !(flags & 0x40); }
+    bool printNotes() const { return flags & 0x20; }
+};
+
+// How a sheet prints: SETUP, the margin records (inches; the defaults stand for a sheet without
+// them), HCENTER, VCENTER, PRINTHEADERS, PRINTGRIDLINES, HEADER, FOOTER and WSBOOL's fit-to-page bit.
+struct PageSetup {
+    PrintSetup setup;
+    double leftMargin = 0.75;
+    double rightMargin = 0.75;
+    double topMargin = 1.0;
+    double bottomMargin = 1.0;
+    bool centreHorizontally = false;
+    bool centreVertically = false;
+    bool printHeadings = false;
+    bool printGridLines = false;
+    QString header; // with the section codes (&L, &C, &R) as stored
+    QString footer;
+    bool fitToPage = false;
+    std::uint16_t otherSheetOptions = 0x04C1; // the rest of WSBOOL
+};
+
+class Workbook;
 
 class Workbook;
 
@@ -189,10 +225,13 @@ public:
     std::uint8_t sheetType = 0;
     Kind kind = Kind::Worksheet;
 
-    // Non-cell records in order; the markers CellTableMarker and MergedMarker stand where the
-    // cell table (from DIMENSIONS on) and the MERGEDCELLS records go.
+    // Non-cell records in order; the markers CellTableMarker, MergedMarker and ColumnsMarker stand
+    // where the cell table (from DIMENSIONS on), the MERGEDCELLS and the COLINFO records go. The
+    // records decoded into the fields below (IsDecodedSheetRecord) stand here without a body, to
+    // keep their places; the writer encodes them from the fields.
     static constexpr std::uint16_t CellTableMarker = 0xFFFF;
     static constexpr std::uint16_t MergedMarker = 0xFFFE;
+    static constexpr std::uint16_t ColumnsMarker = 0xFFFD;
     std::vector<Record> records;
 
     // Cells by row, then column.
@@ -203,8 +242,16 @@ public:
 
     std::vector<Formula> formulas;
     std::map<int, RowInfo> rows;
-    // The cell format of each column's new cells, from the COLINFO records (filled by the reader).
-    std::vector<std::uint16_t> columnFormats = std::vector<std::uint16_t>(256, 15);
+    // DEFAULTROWHEIGHT: rows without a ROW record of their own.
+    std::uint16_t defaultRowHeight = 255; // twips
+    std::uint16_t defaultRowFlags = 0;
+    // COLINFO, in file order; the markers ColumnsMarker stands where they go.
+    std::vector<ColumnInfo> columns;
+    // The width of the other columns: STANDARDWIDTH when the sheet has one, else DEFCOLWIDTH,
+    // which counts whole digits without padding.
+    std::optional<std::uint16_t> standardWidth;
+    std::uint16_t defaultWidthDigits = 8;
+    PageSetup page;
     std::vector<SheetRange> merged;
     // The selection made through the application, its top-left cell active; written as the
     // sheet's SELECTION so the file opens where it was left. Unset: the file's own stays.
@@ -214,22 +261,28 @@ public:
     // The cell's value as a formula and the picture see it.
     CellValue value(const Workbook& book, int row, int column) const;
 
-    // Column width in 1/256 of a character, from COLINFO or else the default width.
-    int columnWidth(int column) const;
-    bool columnHidden(int column) const;
+    // The COLINFO settings of a column; null for a column of the default width.
+    const ColumnInfo* column(int column) const;
+    // The cell format of a column's new cells.
+    std::uint16_t columnFormat(int column) const;
     // Row height in twips, from the ROW record or else the default row height.
     int rowHeight(int row) const;
     bool rowHidden(int row) const;
-    // WINDOW2: grid lines shown on screen.
+    // WINDOW2: grid lines shown on screen, and their colour (a palette index) when not the
+    // automatic light grey.
     bool showGridLines() const;
+    std::optional<std::uint16_t> gridColour() const;
     // The smallest rectangle holding every cell record (values and formatted blanks); nullopt
     // when the sheet has no cells.
     std::optional<SheetRange> usedRange() const;
 
-    // First record with the id among `records`, or null.
+    // The first of the sheet's own records (not an embedded chart's) with the id, or null.
     Record* findRecord(std::uint16_t id);
     const Record* findRecord(std::uint16_t id) const;
 };
+
+// The sheet records the reader decodes into Sheet's fields: page setup, default sizes, WSBOOL.
+bool IsDecodedSheetRecord(std::uint16_t id);
 
 // A built-in or user NAME record. The engine writes print areas; others are kept verbatim.
 struct DefinedName {

@@ -2,6 +2,8 @@
 
 #include "Bytes.h"
 
+#include "platform/LittleEndian.h"
+
 #include <algorithm>
 
 namespace quorvel::workbook {
@@ -20,11 +22,6 @@ int rank(std::uint16_t id)
 {
     const auto it = std::find(std::begin(kHeadOrder), std::end(kHeadOrder), id);
     return it == std::end(kHeadOrder) ? -1 : int(it - std::begin(kHeadOrder));
-}
-
-std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
 }
 
 constexpr std::uint8_t kPrintAreaCode = 0x06;
@@ -68,91 +65,30 @@ bool isPrintAreaOf(const DefinedName& name, int sheetIndex)
 
 } // namespace
 
-void SetSheetRecord(Sheet& sheet, std::uint16_t id, std::vector<std::uint8_t> body)
+void PlaceSheetRecord(Sheet& sheet, std::uint16_t id)
 {
-    if (Record* existing = sheet.findRecord(id)) {
-        existing->body = std::move(body);
-        existing->continues.clear();
+    if (sheet.findRecord(id))
         return;
-    }
     const int myRank = rank(id);
     auto at = sheet.records.begin() + (sheet.records.empty() ? 0 : 1);
     for (auto it = sheet.records.begin(); it != sheet.records.end(); ++it) {
-        if (it->id == Sheet::CellTableMarker)
+        if (it->id == Sheet::CellTableMarker || it->id == Sheet::ColumnsMarker)
             break;
         const int r = rank(it->id);
         if (r >= 0 && r < myRank)
             at = it + 1;
     }
-    sheet.records.insert(at, Record{id, std::move(body), {}});
+    sheet.records.insert(at, Record{id, {}, {}});
 }
 
-PrintSetup ReadPrintSetup(const Sheet& sheet)
+double& Margin(PageSetup& page, std::uint16_t id)
 {
-    PrintSetup s;
-    const Record* r = sheet.findRecord(rec::Setup);
-    if (!r || r->body.size() < 34)
-        return s;
-    ByteReader in(r->body);
-    s.paper = in.u16();
-    s.scale = in.u16();
-    s.startPage = in.u16();
-    s.fitWidth = in.u16();
-    s.fitHeight = in.u16();
-    s.flags = in.u16();
-    s.dpiX = in.u16();
-    s.dpiY = in.u16();
-    s.headerMargin = in.f64();
-    s.footerMargin = in.f64();
-    s.copies = in.u16();
-    return s;
-}
-
-void WritePrintSetup(Sheet& sheet, const PrintSetup& s)
-{
-    ByteWriter w;
-    w.u16(s.paper);
-    w.u16(s.scale);
-    w.u16(s.startPage);
-    w.u16(s.fitWidth);
-    w.u16(s.fitHeight);
-    w.u16(s.flags);
-    w.u16(s.dpiX);
-    w.u16(s.dpiY);
-    w.f64(s.headerMargin);
-    w.f64(s.footerMargin);
-    w.u16(s.copies);
-    SetSheetRecord(sheet, rec::Setup, std::move(w.data()));
-}
-
-std::optional<double> ReadMargin(const Sheet& sheet, std::uint16_t id)
-{
-    const Record* r = sheet.findRecord(id);
-    if (!r || r->body.size() < 8)
-        return std::nullopt;
-    ByteReader in(r->body);
-    return in.f64();
-}
-
-void WriteMargin(Sheet& sheet, std::uint16_t id, double inches)
-{
-    ByteWriter w;
-    w.f64(inches);
-    SetSheetRecord(sheet, id, std::move(w.data()));
-}
-
-bool FitToPage(const Sheet& sheet)
-{
-    const Record* r = sheet.findRecord(rec::WsBool);
-    return r && r->body.size() >= 2 && (u16(r->body, 0) & 0x0100);
-}
-
-void SetFitToPage(Sheet& sheet, bool on)
-{
-    const Record* r = sheet.findRecord(rec::WsBool);
-    std::uint16_t flags = (r && r->body.size() >= 2) ? u16(r->body, 0) : 0x04C1;
-    flags = on ? std::uint16_t(flags | 0x0100) : std::uint16_t(flags & ~0x0100);
-    SetSheetRecord(sheet, rec::WsBool, {std::uint8_t(flags), std::uint8_t(flags >> 8)});
+    switch (id) {
+    case rec::LeftMargin: return page.leftMargin;
+    case rec::RightMargin: return page.rightMargin;
+    case rec::TopMargin: return page.topMargin;
+    default: return page.bottomMargin;
+    }
 }
 
 void SetPrintArea(Workbook& book, int sheetIndex, std::optional<SheetRange> area)
@@ -202,9 +138,9 @@ std::optional<SheetRange> PrintArea(const Workbook& book, int sheetIndex)
         if (!isPrintAreaOf(n, sheetIndex))
             continue;
         const auto& b = n.record.body;
-        if (b.size() < 27 || u16(b, 4) != 11 || b[16] != 0x3B)
+        if (b.size() < 27 || ReadU16(b, 4) != 11 || b[16] != 0x3B)
             return std::nullopt;
-        return SheetRange{u16(b, 19), u16(b, 21), u16(b, 23) & 0xFF, u16(b, 25) & 0xFF};
+        return SheetRange{ReadU16(b, 19), ReadU16(b, 21), ReadU16(b, 23) & 0xFF, ReadU16(b, 25) & 0xFF};
     }
     return std::nullopt;
 }

@@ -2,6 +2,8 @@
 
 #include "Bytes.h"
 
+#include "platform/LittleEndian.h"
+
 namespace quorvel::workbook {
 
 std::vector<std::uint8_t> Record::joined() const
@@ -18,8 +20,8 @@ std::vector<Record> SplitRecords(std::span<const std::uint8_t> stream)
     records.reserve(stream.size() / 16);
     std::size_t pos = 0;
     while (pos + 4 <= stream.size()) {
-        const std::uint16_t id = std::uint16_t(stream[pos] | (stream[pos + 1] << 8));
-        const std::size_t length = std::size_t(stream[pos + 2] | (stream[pos + 3] << 8));
+        const std::uint16_t id = ReadU16(stream, pos);
+        const std::size_t length = ReadU16(stream, pos + 2);
         pos += 4;
         if (length > stream.size() - pos)
             throw MalformedData("a record runs past the end of the workbook stream");
@@ -39,10 +41,8 @@ void AppendRecord(std::vector<std::uint8_t>& out, std::uint16_t id, std::span<co
     std::uint16_t currentId = id;
     do {
         const std::size_t piece = std::min(kMaxRecordBody, body.size() - done);
-        out.push_back(std::uint8_t(currentId));
-        out.push_back(std::uint8_t(currentId >> 8));
-        out.push_back(std::uint8_t(piece));
-        out.push_back(std::uint8_t(piece >> 8));
+        AppendU16(out, currentId);
+        AppendU16(out, std::uint16_t(piece));
         out.insert(out.end(), body.begin() + done, body.begin() + done + piece);
         done += piece;
         currentId = rec::Continue;

@@ -26,7 +26,7 @@ constexpr std::uint16_t Formula = 0x0006, Eof = 0x000A, CalcCount = 0x000C, Calc
                         BoolErr = 0x0205, String = 0x0207, Row = 0x0208, Index = 0x020B,
                         Array = 0x0221, DefaultRowHeight = 0x0225, Table = 0x0236, Window2 = 0x023E,
                         Rk = 0x027E, Style = 0x0293, Bof = 0x0809, ShrFmla = 0x04BC, Scl = 0x00A0,
-                        Pane = 0x0041;
+                        Pane = 0x0041, StandardWidth = 0x0099;
 } // namespace rec
 
 // One BIFF record: its identifier, its body and the bodies of the CONTINUE records that

@@ -1,21 +1,12 @@
 #include "SharedFormulas.h"
 
+#include "platform/LittleEndian.h"
+
 #include <map>
 
 namespace quorvel::workbook {
 
 namespace {
-
-std::uint16_t get16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
-
-void set16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v)
-{
-    b[at] = std::uint8_t(v);
-    b[at + 1] = std::uint8_t(v >> 8);
-}
 
 // A row of a ptgRefN/ptgAreaN taken relative to the cell when its relative flag says so.
 std::uint16_t resolveRow(std::uint16_t stored, bool relative, int row)
@@ -46,17 +37,17 @@ std::optional<std::vector<std::uint8_t>> resolveFor(const std::vector<std::uint8
         const std::uint8_t base = id >= 0x20 ? std::uint8_t(id & 0x1F) | 0x20 : id;
         const std::uint8_t type = id & 0x60;
         if (base == 0x2C) { // ptgRefN
-            const std::uint16_t col = get16(out, at + 3);
-            set16(out, at + 1, resolveRow(get16(out, at + 1), col & 0x8000, row));
-            set16(out, at + 3, resolveColumn(col, column));
+            const std::uint16_t col = ReadU16(out, at + 3);
+            PutU16(out, at + 1, resolveRow(ReadU16(out, at + 1), col & 0x8000, row));
+            PutU16(out, at + 3, resolveColumn(col, column));
             out[at] = std::uint8_t(0x04 | type);
         } else if (base == 0x2D) { // ptgAreaN
-            const std::uint16_t col1 = get16(out, at + 5);
-            const std::uint16_t col2 = get16(out, at + 7);
-            set16(out, at + 1, resolveRow(get16(out, at + 1), col1 & 0x8000, row));
-            set16(out, at + 3, resolveRow(get16(out, at + 3), col2 & 0x8000, row));
-            set16(out, at + 5, resolveColumn(col1, column));
-            set16(out, at + 7, resolveColumn(col2, column));
+            const std::uint16_t col1 = ReadU16(out, at + 5);
+            const std::uint16_t col2 = ReadU16(out, at + 7);
+            PutU16(out, at + 1, resolveRow(ReadU16(out, at + 1), col1 & 0x8000, row));
+            PutU16(out, at + 3, resolveRow(ReadU16(out, at + 3), col2 & 0x8000, row));
+            PutU16(out, at + 5, resolveColumn(col1, column));
+            PutU16(out, at + 7, resolveColumn(col2, column));
             out[at] = std::uint8_t(0x05 | type);
         }
         at += size;
@@ -97,7 +88,7 @@ std::optional<std::vector<std::size_t>> TokenSizes(std::span<const std::uint8_t>
                     return std::nullopt;
                 size = 4;
                 if (rgce[at + 1] & 0x04) // tAttrChoose carries its jump table
-                    size += (std::size_t(rgce[at + 2] | (rgce[at + 3] << 8)) + 1) * 2;
+                    size += (std::size_t(ReadU16(rgce, at + 2)) + 1) * 2;
                 break;
             }
             case 0x1C: case 0x1D: size = 2; break;
@@ -145,11 +136,11 @@ void UnshareFormulas(Sheet& sheet)
             const Record& r = f.attached[i];
             if (r.id != rec::ShrFmla || r.body.size() < 10)
                 continue;
-            const std::size_t size = get16(r.body, 8);
+            const std::size_t size = ReadU16(r.body, 8);
             if (r.body.size() < 10 + size)
                 continue;
             Shared s;
-            s.range = SheetRange{get16(r.body, 0), get16(r.body, 2), r.body[4], r.body[5]};
+            s.range = SheetRange{ReadU16(r.body, 0), ReadU16(r.body, 2), r.body[4], r.body[5]};
             s.rgce.assign(r.body.begin() + 10, r.body.begin() + 10 + std::ptrdiff_t(size));
             s.extra.assign(r.body.begin() + 10 + std::ptrdiff_t(size), r.body.end());
             s.anchorFormula = cell.index;
@@ -165,8 +156,8 @@ void UnshareFormulas(Sheet& sheet)
         Formula& f = sheet.formulas[cell.index];
         if (f.tokenSize != 5 || f.tokens.size() < 5 || f.tokens[0] != 0x01)
             continue;
-        const int anchorRow = f.tokens[1] | (f.tokens[2] << 8);
-        const int anchorColumn = f.tokens[3] | (f.tokens[4] << 8);
+        const int anchorRow = ReadU16(f.tokens, 1);
+        const int anchorColumn = ReadU16(f.tokens, 3);
         auto it = byAnchor.find(Sheet::key(anchorRow, anchorColumn & 0xFF));
         if (it == byAnchor.end())
             continue;

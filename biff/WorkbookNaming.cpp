@@ -2,16 +2,13 @@
 
 #include "AddInNames.h"
 
+#include "platform/LittleEndian.h"
+
 #include <QRegularExpression>
 
 namespace quorvel::workbook {
 
 namespace {
-
-std::uint16_t u16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
 
 // NAME: options, key, name length, formula size, 2 unused, sheet, 4 text lengths, then the name
 // (flag byte and characters) and the formula.
@@ -37,7 +34,7 @@ QString DefinedNameText(const DefinedName& name)
         const std::size_t at = kNameTextAt + i * (wide ? 2 : 1);
         if (at + (wide ? 2 : 1) > body.size())
             return {};
-        text.append(QChar(wide ? u16(body, at) : body[at]));
+        text.append(QChar(wide ? ReadU16(body, at) : body[at]));
     }
     return text;
 }
@@ -48,7 +45,7 @@ std::optional<std::vector<std::uint8_t>> DefinedNameTokens(const DefinedName& na
     if (body.size() < kNameTextAt)
         return std::nullopt;
     const std::size_t nameLength = body[3];
-    const std::size_t formulaSize = u16(body, 4);
+    const std::size_t formulaSize = ReadU16(body, 4);
     const std::size_t formulaAt = kNameTextAt + nameLength * ((body[14] & 0x01) ? 2 : 1);
     if (formulaAt + formulaSize > body.size())
         return std::nullopt;
@@ -68,7 +65,7 @@ std::optional<std::pair<int, int>> InternalSheetsOf(const Workbook& book, int ex
         if (r.id != rec::SupBook)
             continue;
         if (++supBook == entry.supBook) {
-            internal = r.body.size() >= 4 && u16(r.body, 2) == 0x0401;
+            internal = r.body.size() >= 4 && ReadU16(r.body, 2) == 0x0401;
             break;
         }
     }

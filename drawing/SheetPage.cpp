@@ -17,10 +17,6 @@ namespace {
 // The sheet's pixels are those of a 96 dpi screen.
 constexpr double kSheetPixelsPerInch = 96.0;
 
-// Margins a sheet without margin records prints with.
-constexpr double kDefaultSideMargin = 0.75;
-constexpr double kDefaultTopMargin = 1.0;
-
 QPageSize PaperOf(int code)
 {
     switch (code) {
@@ -43,17 +39,6 @@ QPageSize PaperOf(int code)
     default: // 9, and the printer default (0)
         return QPageSize(QPageSize::A4);
     }
-}
-
-bool Flag(const Sheet& sheet, std::uint16_t id)
-{
-    const Record* r = sheet.findRecord(id);
-    return r && r->body.size() >= 2 && (r->body[0] | r->body[1]) != 0;
-}
-
-double Margin(const Sheet& sheet, std::uint16_t id, double fallback)
-{
-    return std::max(0.0, ReadMargin(sheet, id).value_or(fallback));
 }
 
 // The print area, else the used range; nullopt when the sheet prints nothing.
@@ -80,24 +65,22 @@ std::vector<SheetPage> ActiveSheetPages(const Workbook& book, const QLocale& loc
     const auto range = PrintedRange(book, i);
     if (sheet.kind != Sheet::Kind::Worksheet || !range)
         return {};
-    const PrintSetup setup = ReadPrintSetup(sheet);
+    const PageSetup& stored = sheet.page;
     SheetPage page;
     page.sheetIndex = i;
-    page.paper = PaperOf(setup.paper);
-    page.orientation = setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
-    page.marginsInches = QMarginsF(Margin(sheet, rec::LeftMargin, kDefaultSideMargin),
-                                   Margin(sheet, rec::TopMargin, kDefaultTopMargin),
-                                   Margin(sheet, rec::RightMargin, kDefaultSideMargin),
-                                   Margin(sheet, rec::BottomMargin, kDefaultTopMargin));
-    page.fitToPage = FitToPage(sheet);
-    page.fitWidth = setup.fitWidth;
-    page.fitHeight = setup.fitHeight;
-    page.scale = std::clamp(setup.scale, std::uint16_t(10), std::uint16_t(400)) / 100.0;
-    page.centreHorizontally = Flag(sheet, rec::HCenter);
-    page.centreVertically = Flag(sheet, rec::VCenter);
+    page.paper = PaperOf(stored.setup.paper);
+    page.orientation = stored.setup.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    page.marginsInches = QMarginsF(std::max(0.0, stored.leftMargin), std::max(0.0, stored.topMargin),
+                                   std::max(0.0, stored.rightMargin), std::max(0.0, stored.bottomMargin));
+    page.fitToPage = stored.fitToPage;
+    page.fitWidth = stored.setup.fitWidth;
+    page.fitHeight = stored.setup.fitHeight;
+    page.scale = std::clamp(stored.setup.scale, std::uint16_t(10), std::uint16_t(400)) / 100.0;
+    page.centreHorizontally = stored.centreHorizontally;
+    page.centreVertically = stored.centreVertically;
     page.cells = LayoutSheetRange(book, sheet, *range, locale);
     // Paper shows grid lines only when the sheet asks to print them.
-    page.cells.showGridLines = Flag(sheet, rec::PrintGridlines);
+    page.cells.showGridLines = stored.printGridLines;
     return {std::move(page)};
 }
 

@@ -16,71 +16,8 @@ namespace quorvel::workbook {
 
 namespace {
 
-constexpr std::uint16_t kStandardWidth = 0x0099;
-constexpr std::uint16_t kDefaultCellFormat = 15;
 // Each indent level moves text by 10 points.
 constexpr int kIndentPixelsPerLevel = 13;
-
-int U16(const std::vector<std::uint8_t>& body, std::size_t at, int fallback)
-{
-    return body.size() >= at + 2 ? body[at] | (body[at + 1] << 8) : fallback;
-}
-
-// A column's width, visibility and format from COLINFO, else the sheet's default width.
-struct ColumnSettings {
-    int widthPixels = 64;
-    bool hidden = false;
-    int format = kDefaultCellFormat;
-};
-
-class SheetColumns {
-public:
-    SheetColumns(const Sheet& sheet, int maxDigitWidth)
-    {
-        if (const Record* standard = sheet.findRecord(kStandardWidth))
-            mDefault.widthPixels = ColumnWidthPixels(U16(standard->body, 0, 2340), maxDigitWidth);
-        else if (const Record* characters = sheet.findRecord(rec::DefColWidth))
-            mDefault.widthPixels = DefaultColumnWidthPixels(U16(characters->body, 0, 8), maxDigitWidth);
-        else
-            mDefault.widthPixels = DefaultColumnWidthPixels(8, maxDigitWidth);
-        for (const Record& r : sheet.records) {
-            if (r.id != rec::ColInfo || r.body.size() < 10)
-                continue;
-            ColumnSettings s;
-            s.widthPixels = ColumnWidthPixels(U16(r.body, 4, 2340), maxDigitWidth);
-            s.format = U16(r.body, 6, kDefaultCellFormat);
-            s.hidden = (U16(r.body, 8, 0) & 0x0001) || s.widthPixels == 0;
-            mInfos.push_back({U16(r.body, 0, 0), U16(r.body, 2, 0), s});
-        }
-    }
-
-    const ColumnSettings& at(int column) const
-    {
-        for (const Info& i : mInfos)
-            if (column >= i.first && column <= i.last)
-                return i.settings;
-        return mDefault;
-    }
-
-private:
-    struct Info {
-        int first;
-        int last;
-        ColumnSettings settings;
-    };
-    ColumnSettings mDefault;
-    std::vector<Info> mInfos;
-};
-
-// WINDOW2 may name a grid line colour instead of the automatic light grey.
-std::optional<QColor> GridColour(const Workbook& book, const Sheet& sheet)
-{
-    constexpr int kDefaultGridColour = 0x0020;
-    const Record* window = sheet.findRecord(rec::Window2);
-    if (!window || (U16(window->body, 0, kDefaultGridColour) & kDefaultGridColour) || window->body.size() < 8)
-        return std::nullopt;
-    return book.colour(std::uint16_t(U16(window->body, 6, 0x40)));
-}
 
 CellFont FontOf(const Workbook& book, const Font& font)
 {
@@ -197,15 +134,15 @@ SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const She
                                   .arg(rows)
                                   .arg(columns)
                                   .arg(kMaxPictureCells / 1'000'000));
-    const SheetColumns columnSettings(sheet, ColumnUnitPixels(book));
+    const int digit = ColumnUnitPixels(book);
     std::vector<int> widths(columns), heights(rows);
     std::vector<bool> hiddenColumns(columns), hiddenRows(rows);
     long long width = 0, height = 0;
     for (int c = 0; c < columns; ++c) {
-        const ColumnSettings& s = columnSettings.at(firstColumn + c);
-        widths[c] = s.widthPixels;
-        hiddenColumns[c] = s.hidden;
-        width += s.hidden ? 0 : s.widthPixels;
+        const ColumnInfo* info = sheet.column(firstColumn + c);
+        widths[c] = ColumnPixels(sheet, firstColumn + c, digit);
+        hiddenColumns[c] = (info && info->hidden()) || widths[c] == 0;
+        width += hiddenColumns[c] ? 0 : widths[c];
     }
     for (int r = 0; r < rows; ++r) {
         heights[r] = RowHeightPixels(sheet.rowHeight(firstRow + r));
@@ -217,8 +154,8 @@ SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const She
 
     SheetLayout layout(rows, columns);
     layout.showGridLines = sheet.showGridLines();
-    if (const std::optional<QColor> grid = GridColour(book, sheet))
-        layout.gridColor = *grid;
+    if (const std::optional<std::uint16_t> grid = sheet.gridColour())
+        layout.gridColor = book.colour(*grid);
     layout.columnWidths = std::move(widths);
     layout.rowHeights = std::move(heights);
     layout.hiddenColumns = std::move(hiddenColumns);
@@ -227,13 +164,13 @@ SheetLayout LayoutSheetRange(const Workbook& book, const Sheet& sheet, const She
     StyleTable styles(book, layout);
     for (int r = 0; r < rows; ++r) {
         const auto rowInfo = sheet.rows.find(firstRow + r);
-        const bool rowFormatted = rowInfo != sheet.rows.end() && (rowInfo->second.flags & 0x0080);
+        const bool rowFormatted = rowInfo != sheet.rows.end() && rowInfo->second.formatted();
         for (int c = 0; c < columns; ++c) {
             LayoutCell& cell = layout.cell(r, c);
             const Cell* stored = sheet.cell(firstRow + r, firstColumn + c);
             const int format = stored ? stored->format
                 : rowFormatted        ? rowInfo->second.format
-                                      : columnSettings.at(firstColumn + c).format;
+                                      : sheet.columnFormat(firstColumn + c);
             cell.style = styles.styleOf(format);
             if (!stored)
                 continue;

@@ -30,6 +30,8 @@ namespace {
 
 constexpr int kMaxSheetName = 31;
 constexpr double kMaxMarginPoints = 72.0 * 49;
+// SETUP's flag for printer data not valid: paper, orientation and scale then do not count.
+constexpr std::uint16_t kNoPrinterData = 0x0004;
 
 QString reasonText(const std::exception& e)
 {
@@ -54,33 +56,39 @@ Sheet& EmbeddedPageSetup::sheet()
 
 void EmbeddedPageSetup::setPrintArea(const QString& a1Range)
 {
-    Sheet& target = sheet();
-    (void)target;
-    if (a1Range.trimmed().isEmpty()) {
-        SetPrintArea(mBook.model(), mSheetIndex, std::nullopt);
-        return;
-    }
+    sheet(); // refuses once the application has quit
+    // No text removes the print area.
     const auto range = ParseA1Range(a1Range);
-    if (!range)
+    if (!range && !a1Range.trimmed().isEmpty())
         throw SpreadsheetError(QStringLiteral("The print area \"%1\" is not a range of cells.").arg(a1Range));
     SetPrintArea(mBook.model(), mSheetIndex, range);
 }
 
-void EmbeddedPageSetup::margin(std::uint16_t id, double points, const char* member)
+PageSetup& EmbeddedPageSetup::change(std::uint16_t record)
 {
     Sheet& target = sheet();
-    if (!std::isfinite(points) || points < 0 || points > kMaxMarginPoints)
-        throw SpreadsheetError(QStringLiteral("The %1 of the page setup cannot be %2 points.")
-                                   .arg(QLatin1String(member))
-                                   .arg(points));
+    PlaceSheetRecord(target, record);
+    return target.page;
+}
+
+void EmbeddedPageSetup::check(bool valid, const QString& refusal)
+{
+    mBook.app().checkRunning();
+    if (!valid)
+        throw SpreadsheetError(refusal);
+}
+
+void EmbeddedPageSetup::margin(std::uint16_t id, double points, const char* member)
+{
+    check(std::isfinite(points) && points >= 0 && points <= kMaxMarginPoints,
+          QStringLiteral("The %1 of the page setup cannot be %2 points.").arg(QLatin1String(member)).arg(points));
     const double inches = points / 72.0;
-    if (id == rec::Header || id == rec::Footer) {
-        PrintSetup setup = ReadPrintSetup(target);
-        (id == rec::Header ? setup.headerMargin : setup.footerMargin) = inches;
-        WritePrintSetup(target, setup);
-    } else {
-        WriteMargin(target, id, inches);
-    }
+    if (id == rec::Header)
+        change(rec::Setup).setup.headerMargin = inches;
+    else if (id == rec::Footer)
+        change(rec::Setup).setup.footerMargin = inches;
+    else
+        Margin(change(id), id) = inches;
 }
 
 void EmbeddedPageSetup::setLeftMargin(double points) { margin(rec::LeftMargin, points, "left margin"); }
@@ -92,73 +100,51 @@ void EmbeddedPageSetup::setFooterMargin(double points) { margin(rec::Footer, poi
 
 void EmbeddedPageSetup::setPrintComments(int value)
 {
-    Sheet& target = sheet();
-    PrintSetup setup = ReadPrintSetup(target);
+    check(value == -4142 || value == 16 || value == 1,
+          QStringLiteral("%1 is not a setting for printing comments.").arg(value));
+    std::uint16_t& flags = change(rec::Setup).setup.flags;
     constexpr std::uint16_t notes = 0x0020, atEnd = 0x0200;
     switch (value) {
-    case -4142: setup.flags &= std::uint16_t(~(notes | atEnd)); break; // none
-    case 16: setup.flags = std::uint16_t((setup.flags | notes) & ~atEnd); break; // as displayed
-    case 1: setup.flags |= std::uint16_t(notes | atEnd); break;                  // at the end
-    default: throw SpreadsheetError(QStringLiteral("%1 is not a setting for printing comments.").arg(value));
+    case -4142: flags &= std::uint16_t(~(notes | atEnd)); break; // none
+    case 16: flags = std::uint16_t((flags | notes) & ~atEnd); break; // as displayed
+    default: flags |= std::uint16_t(notes | atEnd); break;          // at the end
     }
-    WritePrintSetup(target, setup);
 }
 
 void EmbeddedPageSetup::setOrientation(int value)
 {
-    Sheet& target = sheet();
-    if (value != 1 && value != 2)
-        throw SpreadsheetError(QStringLiteral("%1 is not a page orientation.").arg(value));
-    PrintSetup setup = ReadPrintSetup(target);
+    check(value == 1 || value == 2, QStringLiteral("%1 is not a page orientation.").arg(value));
+    std::uint16_t& flags = change(rec::Setup).setup.flags;
     // The orientation counts only with printer data valid and orientation set.
-    setup.flags &= std::uint16_t(~(0x0004 | 0x0040));
-    setup.flags = value == 1 ? std::uint16_t(setup.flags | 0x0002) : std::uint16_t(setup.flags & ~0x0002);
-    WritePrintSetup(target, setup);
+    flags &= std::uint16_t(~(kNoPrinterData | 0x0040));
+    flags = value == 1 ? std::uint16_t(flags | 0x0002) : std::uint16_t(flags & ~0x0002);
 }
 
 void EmbeddedPageSetup::setPaperSize(int value)
 {
-    Sheet& target = sheet();
-    if (value < 1 || value > 255)
-        throw SpreadsheetError(QStringLiteral("%1 is not a paper size.").arg(value));
-    PrintSetup setup = ReadPrintSetup(target);
+    check(value >= 1 && value <= 255, QStringLiteral("%1 is not a paper size.").arg(value));
+    PrintSetup& setup = change(rec::Setup).setup;
     setup.paper = std::uint16_t(value);
-    setup.flags &= std::uint16_t(~0x0004);
-    WritePrintSetup(target, setup);
+    setup.flags &= std::uint16_t(~kNoPrinterData);
 }
 
 void EmbeddedPageSetup::setZoom(bool zoom)
 {
-    Sheet& target = sheet();
-    SetFitToPage(target, !zoom);
-    if (zoom) {
-        PrintSetup setup = ReadPrintSetup(target);
-        setup.scale = 100;
-        WritePrintSetup(target, setup);
-    }
+    change(rec::WsBool).fitToPage = !zoom;
+    if (zoom)
+        change(rec::Setup).setup.scale = 100;
 }
 
-void EmbeddedPageSetup::setFitToPagesWide(int pages)
+void EmbeddedPageSetup::fitToPages(int pages, std::uint16_t PrintSetup::*count)
 {
-    Sheet& target = sheet();
-    if (pages < 0 || pages > 32767)
-        throw SpreadsheetError(QStringLiteral("%1 is not a number of pages.").arg(pages));
-    PrintSetup setup = ReadPrintSetup(target);
-    setup.fitWidth = std::uint16_t(pages);
-    setup.flags &= std::uint16_t(~0x0004);
-    WritePrintSetup(target, setup);
+    check(pages >= 0 && pages <= 32767, QStringLiteral("%1 is not a number of pages.").arg(pages));
+    PrintSetup& setup = change(rec::Setup).setup;
+    setup.*count = std::uint16_t(pages);
+    setup.flags &= std::uint16_t(~kNoPrinterData);
 }
 
-void EmbeddedPageSetup::setFitToPagesTall(int pages)
-{
-    Sheet& target = sheet();
-    if (pages < 0 || pages > 32767)
-        throw SpreadsheetError(QStringLiteral("%1 is not a number of pages.").arg(pages));
-    PrintSetup setup = ReadPrintSetup(target);
-    setup.fitHeight = std::uint16_t(pages);
-    setup.flags &= std::uint16_t(~0x0004);
-    WritePrintSetup(target, setup);
-}
+void EmbeddedPageSetup::setFitToPagesWide(int pages) { fitToPages(pages, &PrintSetup::fitWidth); }
+void EmbeddedPageSetup::setFitToPagesTall(int pages) { fitToPages(pages, &PrintSetup::fitHeight); }
 
 // ---- sheet ----
 

@@ -38,7 +38,13 @@ public:
 
 private:
     Sheet& sheet();
+    // The page setup, for a change to what `record` stores: the record gets its place so the
+    // change is saved.
+    PageSetup& change(std::uint16_t record);
+    // Throws SpreadsheetError once the application has quit, and the refusal when not valid.
+    void check(bool valid, const QString& refusal);
     void margin(std::uint16_t id, double points, const char* member);
+    void fitToPages(int pages, std::uint16_t PrintSetup::*count);
     EmbeddedWorkbook& mBook;
     int mSheetIndex;
 };

@@ -23,9 +23,9 @@ constexpr long long kMaxFilledArea = 1 << 20;
 // The format a new cell takes: its row's, else its column's, else the default cell format.
 std::uint16_t defaultFormat(const Sheet& sheet, int row, int column)
 {
-    if (auto it = sheet.rows.find(row); it != sheet.rows.end() && (it->second.flags & 0x80))
+    if (auto it = sheet.rows.find(row); it != sheet.rows.end() && it->second.formatted())
         return it->second.format;
-    return std::size_t(column) < sheet.columnFormats.size() ? sheet.columnFormats[std::size_t(column)] : 15;
+    return sheet.columnFormat(column);
 }
 
 Cell& cellAt(Sheet& sheet, int row, int column)
@@ -288,55 +288,43 @@ void SetWrapText(Workbook& book, Sheet& sheet, const SheetRange& range, bool wra
 
 void SetColumnWidth(Sheet& sheet, int column, int width256)
 {
-    const auto u16 = [](const Record& r, std::size_t at) { return int(r.body[at] | (r.body[at + 1] << 8)); };
-    const auto put = [](Record& r, std::size_t at, int value) {
-        r.body[at] = std::uint8_t(value & 0xFF);
-        r.body[at + 1] = std::uint8_t((value >> 8) & 0xFF);
-    };
-    constexpr int kUserSetWidth = 0x0002;
-    auto& records = sheet.records;
-    auto lastInfo = records.end();
-    for (auto it = records.begin(); it != records.end(); ++it) {
-        if (it->id != rec::ColInfo || it->body.size() < 10)
-            continue;
-        lastInfo = it;
-        const int first = u16(*it, 0), last = u16(*it, 2);
-        if (column < first || column > last)
-            continue;
-        // The columns before and after it keep the shared record; this one gets its own.
-        Record own = *it;
-        put(own, 0, column);
-        put(own, 2, column);
-        put(own, 4, width256);
-        put(own, 8, u16(own, 8) | kUserSetWidth);
-        std::vector<Record> pieces;
-        if (first < column) {
-            pieces.push_back(*it);
-            put(pieces.back(), 2, column - 1);
+    constexpr std::uint16_t kUserSetWidth = 0x0002;
+    auto& columns = sheet.columns;
+    const auto column16 = std::uint16_t(column);
+    auto it = std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return c.covers(column); });
+    if (it != columns.end()) {
+        // The columns before and after it keep the shared setting; this one gets its own.
+        const ColumnInfo shared = *it;
+        std::vector<ColumnInfo> pieces;
+        if (shared.first < column) {
+            pieces.push_back(shared);
+            pieces.back().last = std::uint16_t(column - 1);
         }
-        pieces.push_back(own);
-        if (column < last) {
-            pieces.push_back(*it);
-            put(pieces.back(), 0, column + 1);
+        pieces.push_back(shared);
+        ColumnInfo& own = pieces.back();
+        own.first = own.last = column16;
+        own.width = std::uint16_t(width256);
+        own.flags |= kUserSetWidth;
+        if (column < shared.last) {
+            pieces.push_back(shared);
+            pieces.back().first = std::uint16_t(column + 1);
         }
-        it = records.erase(it);
-        records.insert(it, pieces.begin(), pieces.end());
-        return;
+        it = columns.erase(it);
+        columns.insert(it, pieces.begin(), pieces.end());
+    } else {
+        ColumnInfo own;
+        own.first = own.last = column16;
+        own.width = std::uint16_t(width256);
+        own.flags = kUserSetWidth;
+        columns.insert(std::find_if(columns.begin(), columns.end(), [&](const ColumnInfo& c) { return c.first > column; }),
+                       own);
     }
-    Record own;
-    own.id = rec::ColInfo;
-    own.body.assign(12, 0);
-    put(own, 0, column);
-    put(own, 2, column);
-    put(own, 4, width256);
-    put(own, 6, sheet.columnFormats[std::size_t(column)]);
-    put(own, 8, kUserSetWidth);
     // Column settings stand together, before the cells.
-    auto at = lastInfo != records.end() ? std::next(lastInfo)
-                                        : std::find_if(records.begin(), records.end(), [](const Record& r) {
-                                              return r.id == Sheet::CellTableMarker;
-                                          });
-    records.insert(at, own);
+    if (!sheet.findRecord(Sheet::ColumnsMarker)) {
+        auto at = std::find_if(sheet.records.begin(), sheet.records.end(),
+                               [](const Record& r) { return r.id == Sheet::CellTableMarker; });
+        sheet.records.insert(at, Record{Sheet::ColumnsMarker, {}, {}});
+    }
 }
 
 } // namespace quorvel::workbook

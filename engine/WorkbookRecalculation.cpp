@@ -4,6 +4,7 @@
 #include "biff/WorkbookNaming.h"
 #include "cells/formula/FormulaEvaluator.h"
 #include "cells/formula/Recalculation.h"
+#include "platform/LittleEndian.h"
 
 #include <algorithm>
 
@@ -56,15 +57,15 @@ private:
     {
         if (f.tokenSize != 5 || f.tokens.size() < 5 || f.tokens[0] != 0x01)
             return false;
-        const int row = f.tokens[1] | (f.tokens[2] << 8);
-        const int column = f.tokens[3] | (f.tokens[4] << 8);
+        const int row = ReadU16(f.tokens, 1);
+        const int column = ReadU16(f.tokens, 3);
         const Cell* anchor = mSheet.cell(row, column);
         if (!anchor || anchor->type != Cell::Type::Formula || anchor->index >= mSheet.formulas.size())
             return false;
         for (const Record& r : mSheet.formulas[anchor->index].attached) {
             if (r.id != rec::ShrFmla || r.body.size() < 10)
                 continue;
-            const std::size_t size = std::size_t(r.body[8] | (r.body[9] << 8));
+            const std::size_t size = std::size_t(ReadU16(r.body, 8));
             if (r.body.size() < 10 + size)
                 return false;
             rgce.assign(r.body.begin() + 10, r.body.begin() + 10 + std::ptrdiff_t(size));

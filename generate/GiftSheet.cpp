@@ -1,19 +1,20 @@
 #include "GiftSheet.h"
 
 #include "generate/SheetCapacity.h"
+#include "platform/ColumnLetters.h"
 
 namespace quorvel {
 
 QString GiftSheet::CellAddress(GiftCategory category, int field, int row)
 {
-    const QChar column(QLatin1Char('A').unicode() + CategoryIndex(category) * GiftEntry::kFieldCount + field);
+    const QString column = ColumnLetters(CategoryIndex(category) * GiftEntry::kFieldCount + field);
     // Built in place: the fill makes one address per cell.
     char16_t digits[12];
     int count = 0;
     for (unsigned value = unsigned(row); count == 0 || value > 0; value /= 10)
         digits[count++] = char16_t(u'0' + value % 10);
     QString address;
-    address.reserve(4 + 2 * count);
+    address.reserve(3 + 2 * (column.size() + count));
     for (int half = 0; half < 2; ++half) {
         address.append(half == 0 ? QLatin1Char('$') : QLatin1Char(':'));
         if (half == 1)
@@ -49,7 +50,7 @@ void GiftSheet::FitCostColumns()
     constexpr int kCostField = 3;
     constexpr int kTotalsRow = 25;
     for (GiftCategory category : kGiftCategories) {
-        const QChar column(QLatin1Char('A').unicode() + CategoryIndex(category) * GiftEntry::kFieldCount + kCostField);
+        const QString column = ColumnLetters(CategoryIndex(category) * GiftEntry::kFieldCount + kCostField);
         mApp.widenColumnsToShowNumbers(QStringLiteral("$%1$3:$%1$%2").arg(column).arg(kTotalsRow));
     }
 }

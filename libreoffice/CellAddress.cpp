@@ -1,5 +1,7 @@
 #include "CellAddress.h"
 
+#include "platform/ColumnLetters.h"
+
 #include <QRegularExpression>
 
 namespace quorvel::libreoffice {
@@ -12,17 +14,12 @@ constexpr int kMaxRows = 1048576;
 
 std::optional<CellPosition> cellOf(const QString& column, const QString& row)
 {
-    int index = 0;
-    for (QChar letter : column) {
-        index = index * 26 + (letter.toUpper().unicode() - 'A' + 1);
-        if (index > kMaxColumns)
-            return std::nullopt;
-    }
+    const std::optional<int> index = ColumnOfLetters(column, kMaxColumns);
     bool ok = false;
     const int number = row.toInt(&ok);
-    if (!ok || number < 1 || number > kMaxRows)
+    if (!index || !ok || number < 1 || number > kMaxRows)
         return std::nullopt;
-    return CellPosition{index - 1, number - 1};
+    return CellPosition{*index, number - 1};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "SavedWrapFlags.h"
 
 #include "biff/CompoundFile.h"
+#include "platform/LittleEndian.h"
 
 #include <cstdint>
 #include <map>
@@ -40,28 +41,6 @@ struct Record {
     std::size_t length;
 };
 
-std::uint16_t u16(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return std::uint16_t(bytes[at] | (bytes[at + 1] << 8));
-}
-
-std::uint32_t u32(const std::vector<std::uint8_t>& bytes, std::size_t at)
-{
-    return std::uint32_t(u16(bytes, at)) | (std::uint32_t(u16(bytes, at + 2)) << 16);
-}
-
-void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t value)
-{
-    bytes[at] = std::uint8_t(value);
-    bytes[at + 1] = std::uint8_t(value >> 8);
-}
-
-void put32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value)
-{
-    put16(bytes, at, value & 0xFFFF);
-    put16(bytes, at + 2, value >> 16);
-}
-
 bool isOneCellRecord(std::uint16_t code)
 {
     for (const std::uint16_t one : rec::kOneCell) {
@@ -82,7 +61,7 @@ StreamMap mapStream(const std::vector<std::uint8_t>& stream)
 {
     StreamMap map;
     auto use = [&](std::size_t field, int sheet, int row, int column) {
-        const std::size_t xf = u16(stream, field);
+        const std::size_t xf = ReadU16(stream, field);
         if (xf < map.cellFormats.size() && (stream[map.cellFormats[xf].body + kXfAlignment] & kWrapBit))
             map.usesOfWrapping[xf].push_back(CellFormatUse{field, sheet, row, column});
     };
@@ -92,8 +71,8 @@ StreamMap mapStream(const std::vector<std::uint8_t>& stream)
     bool globalsSeen = false;
     int sheet = -1;
     for (std::size_t at = 0; at + 4 <= stream.size();) {
-        const std::uint16_t code = u16(stream, at);
-        const std::size_t length = u16(stream, at + 2);
+        const std::uint16_t code = ReadU16(stream, at);
+        const std::size_t length = ReadU16(stream, at + 2);
         const std::size_t body = at + 4;
         if (body + length > stream.size())
             break;
@@ -126,13 +105,13 @@ StreamMap mapStream(const std::vector<std::uint8_t>& stream)
             for (std::size_t offset = body + 12; offset + 4 <= body + length; offset += 4)
                 map.streamOffsets.push_back(offset);
         } else if (isOneCellRecord(code) && length >= 6) {
-            use(body + 4, sheet, u16(stream, body), u16(stream, body + 2));
+            use(body + 4, sheet, ReadU16(stream, body), ReadU16(stream, body + 2));
         } else if (code == rec::kMulRk && length >= 6) {
             for (std::size_t i = 0; 4 + i * 6 + 6 <= length - 2; ++i)
-                use(body + 4 + i * 6, sheet, u16(stream, body), u16(stream, body + 2) + int(i));
+                use(body + 4 + i * 6, sheet, ReadU16(stream, body), ReadU16(stream, body + 2) + int(i));
         } else if (code == rec::kMulBlank && length >= 6) {
             for (std::size_t i = 0; 4 + i * 2 + 2 <= length - 2; ++i)
-                use(body + 4 + i * 2, sheet, u16(stream, body), u16(stream, body + 2) + int(i));
+                use(body + 4 + i * 2, sheet, ReadU16(stream, body), ReadU16(stream, body + 2) + int(i));
         }
     }
     return map;
@@ -172,7 +151,7 @@ void ClearWrapTheDocumentDoesNotHave(const QString& path, const CellWraps& wraps
                       stream.begin() + std::ptrdiff_t(format.body + format.length));
         copies[copyAt + 4 + kXfAlignment] &= std::uint8_t(~kWrapBit);
         for (const CellFormatUse* cell : unwrapped)
-            put16(stream, cell->field, nextFormat);
+            PutU16(stream, cell->field, std::uint16_t(nextFormat));
         ++nextFormat;
         changed = true;
     }
@@ -183,9 +162,9 @@ void ClearWrapTheDocumentDoesNotHave(const QString& path, const CellWraps& wraps
         const Record& last = map.cellFormats.back();
         const std::size_t insertAt = last.body + last.length;
         for (const std::size_t field : map.streamOffsets) {
-            const std::uint32_t offset = u32(stream, field);
+            const std::uint32_t offset = ReadU32(stream, field);
             if (offset >= insertAt)
-                put32(stream, field, offset + std::uint32_t(copies.size()));
+                PutU32(stream, field, offset + std::uint32_t(copies.size()));
         }
         stream.insert(stream.begin() + std::ptrdiff_t(insertAt), copies.begin(), copies.end());
     }

@@ -18,10 +18,6 @@ public:
 
     explicit FocusFrame(QWidget& window);
 
-    // The frame's outer edge in the window's coordinates; empty while no control of the window
-    // has the focus.
-    QRect frameRect() const { return mFrame; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,7 +29,7 @@ private:
     QWidget& mWindow;
     QPointer<QWidget> mTarget;
     std::vector<QPointer<QWidget>> mWatched; // the control and its holders up to the window
-    QRect mFrame;
+    QRect mFrame; // the frame's outer edge in the window's coordinates; empty without a focused control
 };
 
 } // namespace quorvel

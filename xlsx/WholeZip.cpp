@@ -1,5 +1,8 @@
 #include "WholeZip.h"
 
+#include "platform/LittleEndian.h"
+
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -7,6 +10,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <span>
 
 namespace quorvel::workbook {
 
@@ -21,14 +25,19 @@ constexpr qsizetype kLocalEntrySize = 30;
 constexpr qsizetype kMaxComment = 0xFFFF;
 constexpr int kChunk = 64 * 1024;
 
+std::span<const std::uint8_t> bytesOf(const QByteArray& b)
+{
+    return {reinterpret_cast<const std::uint8_t*>(b.constData()), std::size_t(b.size())};
+}
+
 std::uint32_t u16(const QByteArray& b, qsizetype at)
 {
-    return std::uint32_t(uchar(b[at])) | std::uint32_t(uchar(b[at + 1])) << 8;
+    return ReadU16(bytesOf(b), std::size_t(at));
 }
 
 std::uint32_t u32(const QByteArray& b, qsizetype at)
 {
-    return u16(b, at) | u16(b, at + 2) << 16;
+    return ReadU32(bytesOf(b), std::size_t(at));
 }
 
 qsizetype findEndRecord(const QByteArray& bytes)

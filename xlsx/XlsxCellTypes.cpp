@@ -1,6 +1,7 @@
 #include "XlsxCellTypes.h"
 
 #include "biff/LibraryLog.h"
+#include "platform/ColumnLetters.h"
 #include "platform/ErrorReport.h"
 
 #include <QFile>
@@ -58,10 +59,7 @@ void readMembers(GsfInfile* dir, const std::string& prefix, std::vector<Member>&
 
 QString cellReference(int row, int column)
 {
-    QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
+    return ColumnLetters(column) + QString::number(row + 1);
 }
 
 // libxlsxwriter writes these cells as <c r="E3" s="1" t="str"><f>...</f><v>TRUE</v></c>; the

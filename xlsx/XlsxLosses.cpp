@@ -1,5 +1,7 @@
 #include "XlsxLosses.h"
 
+#include "platform/LittleEndian.h"
+
 #include <array>
 
 namespace quorvel::workbook {
@@ -33,7 +35,7 @@ constexpr std::uint16_t kObj = 0x005D;
 QString ObjectKind(const Record& obj)
 {
     const auto& b = obj.body;
-    const int kind = b.size() >= 6 && (b[0] | (b[1] << 8)) == 0x15 ? (b[4] | (b[5] << 8)) : -1;
+    const int kind = b.size() >= 6 && ReadU16(b, 0) == 0x15 ? ReadU16(b, 4) : -1;
     switch (kind) {
     case 0x05: return QStringLiteral("charts");
     case 0x08: return QStringLiteral("pictures");
@@ -48,7 +50,7 @@ QString ObjectKind(const Record& obj)
 bool IsSet(const Sheet& sheet, std::uint16_t id)
 {
     const Record* r = sheet.findRecord(id);
-    return r && r->body.size() >= 2 && (r->body[0] | r->body[1]) != 0;
+    return r && r->body.size() >= 2 && ReadU16(r->body, 0) != 0;
 }
 
 } // namespace

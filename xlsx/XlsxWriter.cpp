@@ -4,8 +4,10 @@
 #include "XlsxLosses.h"
 
 #include "platform/CNumbers.h"
+#include "platform/ColumnLetters.h"
 #include "platform/ErrorReport.h"
 #include "platform/Files.h"
+#include "platform/LittleEndian.h"
 #include "platform/PrivateFolder.h"
 #include "xlsx/WholeZip.h"
 #include "biff/PageSettings.h"
@@ -27,14 +29,11 @@ namespace {
 
 // The .xlsx default font's widest digit in pixels (Calibri 11): what its column widths count.
 constexpr int kXlsxDigitWidth = 7;
-constexpr std::uint16_t kStandardWidth = 0x0099;
+// libxlsxwriter's own defaults: 64-pixel columns, 15-point (300-twip) rows.
+constexpr int kXlsxDefaultColumnPixels = 64;
+constexpr int kXlsxDefaultRowHeight = 300;
 constexpr std::uint16_t kPrintAreaCode = 0x06;
 constexpr std::uint16_t kDefaultCellFormat = 15;
-
-std::uint16_t U16(const std::vector<std::uint8_t>& b, std::size_t at)
-{
-    return std::uint16_t(b[at] | (b[at + 1] << 8));
-}
 
 std::string Utf8(const QString& text)
 {
@@ -63,14 +62,6 @@ QString ErrorText(std::uint8_t code)
     case 0x24: return QStringLiteral("#NUM!");
     default: return QStringLiteral("#N/A");
     }
-}
-
-QString ColumnLetters(int column)
-{
-    QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters;
 }
 
 // The cell formats of the model as libxlsxwriter formats, made once each.
@@ -220,29 +211,23 @@ private:
 
     void writeColumns(const Sheet& sheet, lxw_worksheet* ws)
     {
-        int defaultPixels = 64;
-        if (const Record* standard = sheet.findRecord(kStandardWidth); standard && standard->body.size() >= 2)
-            defaultPixels = ColumnWidthPixels(U16(standard->body, 0), kXlsxDigitWidth);
-        else if (const Record* chars = sheet.findRecord(rec::DefColWidth); chars && chars->body.size() >= 2)
-            defaultPixels = DefaultColumnWidthPixels(U16(chars->body, 0), kXlsxDigitWidth);
         std::vector<bool> covered(256, false);
-        for (const Record& r : sheet.records) {
-            if (r.id != rec::ColInfo || r.body.size() < 10)
-                continue;
-            const int first = std::min<int>(U16(r.body, 0), 255);
-            const int last = std::min<int>(U16(r.body, 2), 255);
+        for (const ColumnInfo& info : sheet.columns) {
+            const int first = std::min<int>(info.first, 255);
+            const int last = std::min<int>(info.last, 255);
             if (last < first)
                 continue;
             lxw_row_col_options options{};
-            options.hidden = (U16(r.body, 8) & 0x0001) ? 1 : 0;
-            options.level = std::uint8_t((U16(r.body, 8) >> 8) & 0x07);
-            const std::uint16_t format = U16(r.body, 6);
+            options.hidden = info.hidden() ? 1 : 0;
+            options.level = std::uint8_t(info.outlineLevel());
             worksheet_set_column_pixels_opt(ws, lxw_col_t(first), lxw_col_t(last),
-                                            std::uint32_t(ColumnWidthPixels(U16(r.body, 4), kXlsxDigitWidth)),
-                                            format == kDefaultCellFormat ? nullptr : mFormats.at(format), &options);
+                                            std::uint32_t(ColumnWidthPixels(info.width, kXlsxDigitWidth)),
+                                            info.format == kDefaultCellFormat ? nullptr : mFormats.at(info.format),
+                                            &options);
             std::fill(covered.begin() + first, covered.begin() + last + 1, true);
         }
-        if (defaultPixels == 64)
+        const int defaultPixels = DefaultColumnPixels(sheet, kXlsxDigitWidth);
+        if (defaultPixels == kXlsxDefaultColumnPixels)
             return;
         // The sheet's own default width: given to every column up to the last one in use.
         const int lastColumn = sheet.usedRange() ? sheet.usedRange()->lastColumn : 0;
@@ -253,18 +238,16 @@ private:
 
     void writeRows(const Sheet& sheet, lxw_worksheet* ws)
     {
-        if (const Record* r = sheet.findRecord(rec::DefaultRowHeight); r && r->body.size() >= 4)
-            if (U16(r->body, 2) != 300 && U16(r->body, 2) > 0)
-                worksheet_set_default_row(ws, U16(r->body, 2) / 20.0, LXW_FALSE);
+        if (sheet.defaultRowHeight != kXlsxDefaultRowHeight && sheet.defaultRowHeight > 0)
+            worksheet_set_default_row(ws, sheet.defaultRowHeight / 20.0, LXW_FALSE);
         for (const auto& [row, info] : sheet.rows) {
-            const bool formatted = info.flags & 0x0080;
-            if (!info.customHeight() && !info.hidden() && !formatted)
+            if (!info.customHeight() && !info.hidden() && !info.formatted())
                 continue;
             lxw_row_col_options options{};
             options.hidden = info.hidden() ? 1 : 0;
-            options.level = std::uint8_t(info.flags & 0x07);
+            options.level = std::uint8_t(info.outlineLevel());
             worksheet_set_row_opt(ws, lxw_row_t(row), (info.height & 0x7FFF) / 20.0,
-                                  formatted ? mFormats.at(info.format) : nullptr, &options);
+                                  info.formatted() ? mFormats.at(info.format) : nullptr, &options);
         }
     }
 
@@ -365,11 +348,11 @@ private:
             worksheet_set_selection(ws, lxw_row_t(selection->firstRow), lxw_col_t(selection->firstColumn),
                                     lxw_row_t(selection->lastRow), lxw_col_t(selection->lastColumn));
         const bool screen = sheet.showGridLines();
-        const bool print = flag(sheet, rec::PrintGridlines);
+        const bool print = sheet.page.printGridLines;
         worksheet_gridlines(ws, std::uint8_t((screen ? LXW_SHOW_SCREEN_GRIDLINES : 0)
                                              | (print ? LXW_SHOW_PRINT_GRIDLINES : 0)));
-        if (const Record* scl = sheet.findRecord(rec::Scl); scl && scl->body.size() >= 4 && U16(scl->body, 2) != 0)
-            worksheet_set_zoom(ws, std::uint16_t(std::clamp(100 * U16(scl->body, 0) / U16(scl->body, 2), 10, 400)));
+        if (const Record* scl = sheet.findRecord(rec::Scl); scl && scl->body.size() >= 4 && ReadU16(scl->body, 2) != 0)
+            worksheet_set_zoom(ws, std::uint16_t(std::clamp(100 * ReadU16(scl->body, 0) / ReadU16(scl->body, 2), 10, 400)));
     }
 
     // The SELECTION record of the file: its first range, the active cell first.
@@ -379,37 +362,29 @@ private:
         if (!r || r->body.size() < 15)
             return std::nullopt;
         const auto& b = r->body;
-        return SheetRange{U16(b, 9), U16(b, 11), b[13], b[14]};
-    }
-
-    static bool flag(const Sheet& sheet, std::uint16_t id)
-    {
-        const Record* r = sheet.findRecord(id);
-        return r && r->body.size() >= 2 && U16(r->body, 0) != 0;
+        return SheetRange{ReadU16(b, 9), ReadU16(b, 11), b[13], b[14]};
     }
 
     void writePageSetup(int index, const Sheet& sheet, lxw_worksheet* ws)
     {
-        const PrintSetup setup = ReadPrintSetup(sheet);
-        const bool noOrientation = setup.flags & 0x0040;
-        if (!noOrientation && setup.landscape())
+        const PageSetup& page = sheet.page;
+        const PrintSetup& setup = page.setup;
+        if (setup.orientationSet() && setup.landscape())
             worksheet_set_landscape(ws);
         if (setup.paper != 0)
             worksheet_set_paper(ws, std::uint8_t(std::min<int>(setup.paper, 255)));
-        const auto margin = [&](std::uint16_t id, double fallback) { return ReadMargin(sheet, id).value_or(fallback); };
-        worksheet_set_margins(ws, margin(rec::LeftMargin, 0.75), margin(rec::RightMargin, 0.75),
-                              margin(rec::TopMargin, 1.0), margin(rec::BottomMargin, 1.0));
-        writeHeaderFooter(sheet, ws, rec::Header, setup.headerMargin, worksheet_set_header_opt);
-        writeHeaderFooter(sheet, ws, rec::Footer, setup.footerMargin, worksheet_set_footer_opt);
-        if (FitToPage(sheet))
+        worksheet_set_margins(ws, page.leftMargin, page.rightMargin, page.topMargin, page.bottomMargin);
+        writeHeaderFooter(ws, page.header, setup.headerMargin, worksheet_set_header_opt);
+        writeHeaderFooter(ws, page.footer, setup.footerMargin, worksheet_set_footer_opt);
+        if (page.fitToPage)
             worksheet_fit_to_pages(ws, setup.fitWidth, setup.fitHeight);
         else if (setup.scale != 100)
             worksheet_set_print_scale(ws, std::clamp<std::uint16_t>(setup.scale, 10, 400));
-        if (flag(sheet, rec::HCenter))
+        if (page.centreHorizontally)
             worksheet_center_horizontally(ws);
-        if (flag(sheet, rec::VCenter))
+        if (page.centreVertically)
             worksheet_center_vertically(ws);
-        if (flag(sheet, rec::PrintHeaders))
+        if (page.printHeadings)
             worksheet_print_row_col_headers(ws);
         if (setup.printNotes())
             mLosses.add(QStringLiteral("printing of cell comments on sheet \"%1\"").arg(sheet.name));
@@ -419,20 +394,8 @@ private:
     }
 
     using HeaderSetter = lxw_error (*)(lxw_worksheet*, const char*, lxw_header_footer_options*);
-    void writeHeaderFooter(const Sheet& sheet, lxw_worksheet* ws, std::uint16_t id, double margin, HeaderSetter set)
+    static void writeHeaderFooter(lxw_worksheet* ws, QString text, double margin, HeaderSetter set)
     {
-        QString text;
-        if (const Record* r = sheet.findRecord(id); r && r->body.size() >= 3) {
-            const int length = U16(r->body, 0);
-            const bool wide = r->body[2] & 0x01;
-            const auto& b = r->body;
-            for (int i = 0; i < length; ++i) {
-                const std::size_t at = 3 + std::size_t(i) * (wide ? 2 : 1);
-                if (at + (wide ? 1 : 0) >= b.size())
-                    break;
-                text.append(QChar(wide ? U16(b, at) : b[at]));
-            }
-        }
         // Without a section code the text is centred, as Excel reads it; readers want the code.
         if (!text.isEmpty() && !text.startsWith(QLatin1String("&L")) && !text.startsWith(QLatin1String("&C"))
             && !text.startsWith(QLatin1String("&R")))

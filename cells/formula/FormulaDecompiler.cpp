@@ -5,6 +5,8 @@
 #include "FunctionTable.h"
 #include "TokenDecoder.h"
 
+#include "platform/ColumnLetters.h"
+
 #include <QStringList>
 
 #include <vector>
@@ -12,14 +14,6 @@
 namespace quorvel::workbook {
 
 namespace {
-
-QString columnLetters(int column)
-{
-    QString letters;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters;
-}
 
 QString coordinateR1C1(QChar letter, int value, bool relative, int own)
 {
@@ -34,7 +28,7 @@ QString cellText(int row, int column, bool rowRel, bool columnRel, int ownRow, i
 {
     if (notation == FormulaNotation::R1C1)
         return coordinateR1C1(u'R', row, rowRel, ownRow) + coordinateR1C1(u'C', column, columnRel, ownColumn);
-    return (columnRel ? QString() : QStringLiteral("$")) + columnLetters(column) + (rowRel ? QString() : QStringLiteral("$"))
+    return (columnRel ? QString() : QStringLiteral("$")) + ColumnLetters(column) + (rowRel ? QString() : QStringLiteral("$"))
         + QString::number(row + 1);
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <QString>
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 namespace quorvel::workbook {
@@ -27,7 +28,7 @@ public:
     {
         if (!need(2))
             return 0;
-        const std::uint16_t v = std::uint16_t(mBytes[mPos] | (mBytes[mPos + 1] << 8));
+        const std::uint16_t v = ReadU16(mBytes, mPos);
         mPos += 2;
         return v;
     }
@@ -35,12 +36,8 @@ public:
     {
         if (!need(8))
             return 0;
-        std::uint64_t bits = 0;
-        for (int i = 0; i < 8; ++i)
-            bits |= std::uint64_t(mBytes[mPos + i]) << (8 * i);
+        const double v = ReadF64(mBytes, mPos);
         mPos += 8;
-        double v = 0;
-        std::memcpy(&v, &bits, sizeof v);
         return v;
     }
     QString shortString() { return string(u8()); }

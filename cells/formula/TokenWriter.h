@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/LittleEndian.h"
+
 #include <QString>
 
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -14,18 +14,8 @@ namespace quorvel::workbook {
 class TokenWriter {
 public:
     void u8(std::uint8_t v) { mBytes.push_back(v); }
-    void u16(std::uint16_t v)
-    {
-        mBytes.push_back(std::uint8_t(v & 0xFF));
-        mBytes.push_back(std::uint8_t(v >> 8));
-    }
-    void f64(double v)
-    {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        for (int i = 0; i < 8; ++i)
-            mBytes.push_back(std::uint8_t(bits >> (8 * i)));
-    }
+    void u16(std::uint16_t v) { AppendU16(mBytes, v); }
+    void f64(double v) { AppendF64(mBytes, v); }
     // A string of at most 255 characters: count, flag (0 Latin-1, 1 UTF-16), characters.
     void shortString(const QString& text)
     {

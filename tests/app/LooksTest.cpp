@@ -215,11 +215,12 @@ TEST_P(Looks, TheFocusFrameStandsOutFromTheWindow)
         QWidget* focused = window->findChild<QPushButton*>();
         focused->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
-        const auto* frame = window->findChild<FocusFrame*>();
-        ASSERT_FALSE(frame->frameRect().isEmpty()) << window->objectName().toStdString();
+        ASSERT_TRUE(window->findChild<FocusFrame*>()->isVisible()) << window->objectName().toStdString();
         const QImage picture = window->grab().toImage();
-        const QColor ring = picture.pixelColor(frame->frameRect().topLeft() + QPoint(1, 1));
-        const QColor around = picture.pixelColor(frame->frameRect().topLeft() - QPoint(1, 1));
+        // The ring lies around the control's edge.
+        const QPoint corner = focused->mapTo(window, QPoint(0, 0)) - QPoint(FocusFrame::kWidth, FocusFrame::kWidth);
+        const QColor ring = picture.pixelColor(corner + QPoint(1, 1));
+        const QColor around = picture.pixelColor(corner - QPoint(1, 1));
         EXPECT_GE(test::ContrastRatio(ring, around), kLargeTextAndFrame) << window->objectName().toStdString();
     }
 }
@@ -235,7 +236,7 @@ TEST_P(Looks, TheBudgetsDialogShowsTheFocusWithAFrameNotAColour)
     QApplication::processEvents();
     const auto* frame = dialog->findChild<FocusFrame*>();
     ASSERT_NE(frame, nullptr);
-    EXPECT_FALSE(frame->frameRect().isEmpty());
+    EXPECT_TRUE(frame->isVisible());
     dialog->reject();
 }
 

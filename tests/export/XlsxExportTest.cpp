@@ -5,6 +5,11 @@
 #include "tests/support/TestFolders.h"
 #include "engine/EmbeddedSpreadsheet.h"
 #include "xlsx/XlsxWriter.h"
+#include "biff/BiffReader.h"
+#include "biff/BiffWriter.h"
+#include "engine/SheetEditing.h"
+#include "biff/SheetUnits.h"
+#include "drawing/UsedRangePicture.h"
 #include "tests/workbook/WorkbookOracles.h"
 
 #include <QDir>
@@ -175,6 +180,48 @@ TEST(XlsxExport, WhatTheWriterCannotCarryIsListed)
     // The rest is written all the same.
     const QJsonObject written = ActiveSheet(OpenpyxlDump(path));
     EXPECT_EQ(written["cells"].toObject()["A1"].toObject()["value"].toString(), QStringLiteral("Family"));
+}
+
+// Column settings stand in the model once: a width or a hidden flag changed there is what the
+// saved .xls, the .xlsx and the picture all show.
+TEST(XlsxExport, ColumnSettingsChangedInTheModelReachEveryWriter)
+{
+    PrivateClipboard clipboard;
+    SystemClock clock;
+    StdRandomSource random;
+    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
+    auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(Templates().xmas));
+    workbook::Workbook& model = book.model();
+    const int active = model.activeSheet;
+    workbook::Sheet& sheet = *model.sheets[std::size_t(active)];
+    constexpr int kWide = 2, kHidden = 4; // C and E
+    constexpr int kWidth = 40 * 256;
+    ASSERT_TRUE(sheet.column(kWide) == nullptr || sheet.column(kWide)->width != kWidth);
+    workbook::SetColumnWidth(sheet, kWide, kWidth);
+    workbook::SetColumnWidth(sheet, kHidden, 3000);
+    for (workbook::ColumnInfo& info : sheet.columns)
+        if (info.covers(kHidden))
+            info.flags |= 0x0001;
+
+    const auto reread = workbook::ReadWorkbookStream(workbook::WriteWorkbookStream(model));
+    const workbook::ColumnInfo* wide = reread->sheets[std::size_t(active)]->column(kWide);
+    const workbook::ColumnInfo* hidden = reread->sheets[std::size_t(active)]->column(kHidden);
+    ASSERT_TRUE(wide && hidden);
+    EXPECT_EQ(wide->width, kWidth);
+    EXPECT_TRUE(hidden->hidden());
+    EXPECT_FALSE(wide->hidden());
+
+    const workbook::SheetLayout picture = workbook::LayoutUsedRange(model, sheet, QLocale::c());
+    const int firstColumn = sheet.usedRange()->firstColumn;
+    EXPECT_EQ(picture.columnWidths[std::size_t(kWide - firstColumn)],
+              workbook::ColumnWidthPixels(kWidth, workbook::ColumnUnitPixels(model)));
+    EXPECT_EQ(picture.columnWidth(kHidden - firstColumn), 0);
+
+    const QString path = ExportFolder() + QStringLiteral("/columns.xlsx");
+    workbook::WriteWorkbookXlsx(model, path);
+    const QJsonObject written = ActiveSheet(OpenpyxlDump(path));
+    EXPECT_NEAR(written["widths"]["C"].toDouble(), 40, 1);
+    EXPECT_EQ(written["hidden"].toArray(), QJsonArray{QStringLiteral("E")});
 }
 
 TEST(XlsxExport, AnUnwritableTargetIsAClearFailureAndLeavesNoFile)

@@ -49,6 +49,7 @@ def dump(path, data_only=False):
             "cells": cells,
             "merged": sorted(str(r) for r in ws.merged_cells.ranges),
             "widths": {k: v.width for k, v in ws.column_dimensions.items() if v.customWidth},
+            "hidden": sorted(k for k, v in ws.column_dimensions.items() if v.hidden),
             "heights": {str(k): v.ht for k, v in ws.row_dimensions.items() if v.ht is not None},
             "selection": ws.sheet_view.selection[0].sqref if ws.sheet_view.selection else None,
             "activeCell": ws.sheet_view.selection[0].activeCell if ws.sheet_view.selection else None,

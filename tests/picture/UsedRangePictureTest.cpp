@@ -218,17 +218,6 @@ TEST(UsedRangePicture, EmptySheetGivesThePictureOfCellA1)
 
 namespace bounds {
 
-Record U16Record(std::uint16_t id, std::initializer_list<std::uint16_t> values)
-{
-    Record r;
-    r.id = id;
-    for (std::uint16_t v : values) {
-        r.body.push_back(std::uint8_t(v & 0xFF));
-        r.body.push_back(std::uint8_t(v >> 8));
-    }
-    return r;
-}
-
 // A sheet with blank cells at two corners of the used range and the given column settings.
 std::unique_ptr<Workbook> Corners(int lastRow, int lastColumn, std::uint16_t width, std::uint16_t columnFlags)
 {
@@ -236,7 +225,7 @@ std::unique_ptr<Workbook> Corners(int lastRow, int lastColumn, std::uint16_t wid
     book->sheets.push_back(std::make_unique<Sheet>());
     Sheet& sheet = *book->sheets.front();
     sheet.name = QStringLiteral("Wide");
-    sheet.records.push_back(U16Record(rec::ColInfo, {0, 255, width, 15, columnFlags, 0}));
+    sheet.columns.push_back(ColumnInfo{0, 255, width, 15, columnFlags, 0});
     sheet.cells[Sheet::key(0, 0)] = Cell{};
     sheet.cells[Sheet::key(lastRow, lastColumn)] = Cell{};
     return book;
@@ -275,7 +264,7 @@ TEST(UsedRangePicture, PictureIsBoundedByItsArea)
 TEST(UsedRangePicture, LaidOutCellsAreBounded)
 {
     auto book = bounds::Corners(65535, 255, 2560, 0x01);
-    book->sheets.front()->records.push_back(bounds::U16Record(rec::DefaultRowHeight, {0, 0}));
+    book->sheets.front()->defaultRowHeight = 0;
     const QString refusal = bounds::Refusal(*book);
     EXPECT_TRUE(refusal.contains("has too many cells for a picture (65536 rows by 256 columns")) << refusal.toStdString();
 }

@@ -64,8 +64,8 @@ void ExpectEveryEntryAndThePage(const Saved& saved)
     EXPECT_EQ(saved.at(2, 15), CellValue::Text("Eve"));
     const int xmas = int(saved.book->sheets.size()) - 1;
     EXPECT_EQ(PrintArea(*saved.book, xmas), (SheetRange{0, 24, 0, 19}));
-    EXPECT_TRUE(FitToPage(saved.sheet()));
-    EXPECT_EQ(ReadPrintSetup(saved.sheet()).paper, 9);
+    EXPECT_TRUE(saved.sheet().page.fitToPage);
+    EXPECT_EQ(saved.sheet().page.setup.paper, 9);
 }
 
 class UnreadableEntry : public ::testing::Test {

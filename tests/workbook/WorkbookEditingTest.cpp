@@ -217,26 +217,24 @@ TEST_F(WorkbookEditingTest, OtherPartsOfTheFileAreKept)
     EXPECT_EQ(names(path), names(test::Templates().xmas));
 }
 
-Record ColumnInfo(int first, int last, int width)
-{
-    const auto lo = [](int v) { return std::uint8_t(v & 0xFF); };
-    const auto hi = [](int v) { return std::uint8_t(v >> 8); };
-    return Record{rec::ColInfo, {lo(first), hi(first), lo(last), hi(last), lo(width), hi(width), 15, 0, 0, 0, 0, 0}, {}};
-}
-
 TEST(ColumnWidth, AColumnGetsItsOwnWidthAndItsNeighboursKeepTheirs)
 {
     Sheet sheet;
-    sheet.records = {ColumnInfo(2, 5, 3000), Record{Sheet::CellTableMarker, {}, {}}};
-    const int standard = sheet.columnWidth(9);
+    sheet.records = {Record{Sheet::CellTableMarker, {}, {}}};
+    sheet.columns = {ColumnInfo{2, 5, 3000, 15, 0, 0}};
     SetColumnWidth(sheet, 3, 5000); // inside a shared setting
     SetColumnWidth(sheet, 5, 4000); // at its end
     SetColumnWidth(sheet, 9, 6000); // a column without a setting
-    const std::pair<int, int> expected[] = {{1, standard}, {2, 3000}, {3, 5000}, {4, 3000}, {5, 4000},
-                                            {6, standard}, {9, 6000}, {10, standard}};
-    for (const auto& [column, width] : expected)
-        EXPECT_EQ(sheet.columnWidth(column), width) << column;
-    EXPECT_EQ(sheet.records.back().id, Sheet::CellTableMarker) << "column settings stand before the cells";
+    const auto width = [&](int column) {
+        const ColumnInfo* info = sheet.column(column);
+        return info ? int(info->width) : 0; // 0: the default width
+    };
+    const std::pair<int, int> expected[] = {{1, 0}, {2, 3000}, {3, 5000}, {4, 3000}, {5, 4000},
+                                            {6, 0}, {9, 6000}, {10, 0}};
+    for (const auto& [column, w] : expected)
+        EXPECT_EQ(width(column), w) << column;
+    ASSERT_EQ(sheet.records.size(), 2u);
+    EXPECT_EQ(sheet.records.front().id, Sheet::ColumnsMarker) << "column settings stand before the cells";
 }
 
 } // namespace
