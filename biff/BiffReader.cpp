@@ -1,7 +1,6 @@
 #include "BiffReader.h"
 
 #include "Bytes.h"
-#include "PageSettings.h"
 #include "SharedFormulas.h"
 
 #include <algorithm>
@@ -329,8 +328,8 @@ private:
         case rec::WsBool:
             if (has(2)) {
                 const std::uint16_t options = in.u16();
-                page.fitToPage = options & kFitToPage;
-                page.otherSheetOptions = options & std::uint16_t(~kFitToPage);
+                page.fitToPage = options & PageSetup::kFitToPage;
+                page.otherSheetOptions = options & std::uint16_t(~PageSetup::kFitToPage);
             }
             return;
         case rec::Setup:
@@ -354,7 +353,7 @@ private:
         case rec::TopMargin:
         case rec::BottomMargin:
             if (has(8))
-                Margin(page, r.id) = in.f64();
+                page.margin(r.id) = in.f64();
             return;
         case rec::HCenter: page.centreHorizontally = has(2) && in.u16(); return;
         case rec::VCenter: page.centreVertically = has(2) && in.u16(); return;

@@ -1,7 +1,6 @@
 #include "BiffWriter.h"
 
 #include "Bytes.h"
-#include "PageSettings.h"
 
 #include "platform/LittleEndian.h"
 
@@ -254,7 +253,7 @@ std::vector<int> usedRows(const Sheet& sheet)
     return rows;
 }
 
-void writeRowBlocks(std::vector<std::uint8_t>& out, const Workbook& book, const Sheet& sheet,
+void writeRowBlocks(std::vector<std::uint8_t>& out, const Sheet& sheet,
                     const std::vector<int>& rows, std::vector<std::uint32_t>& dbCells)
 {
     const std::uint16_t defaultHeight = sheet.defaultRowHeight;
@@ -366,7 +365,7 @@ std::vector<std::uint8_t> settingBody(const Sheet& sheet, std::uint16_t id)
         w.u16(sheet.defaultRowFlags);
         w.u16(sheet.defaultRowHeight);
         break;
-    case rec::WsBool: w.u16(std::uint16_t(page.otherSheetOptions | (page.fitToPage ? kFitToPage : 0))); break;
+    case rec::WsBool: w.u16(std::uint16_t(page.otherSheetOptions | (page.fitToPage ? PageSetup::kFitToPage : 0))); break;
     case rec::Setup: {
         const PrintSetup& s = page.setup;
         for (std::uint16_t v : {s.paper, s.scale, s.startPage, s.fitWidth, s.fitHeight, s.flags, s.dpiX, s.dpiY})
@@ -413,7 +412,7 @@ void writeSelection(std::vector<std::uint8_t>& out, std::uint8_t pane, const She
     put(out, rec::Selection, w.data());
 }
 
-void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const Sheet& sheet, bool active)
+void writeWorksheet(std::vector<std::uint8_t>& out, const Sheet& sheet, bool active)
 {
     // A sheet without its own SELECTION gets one after its window settings (WINDOW2, SCL, PANE),
     // where readers expect it; a sheet without those, where the merged areas go.
@@ -480,7 +479,7 @@ void writeWorksheet(std::vector<std::uint8_t>& out, const Workbook& book, const 
             break;
         case Sheet::CellTableMarker:
             writeDimensions(out, sheet);
-            writeRowBlocks(out, book, sheet, rows, dbCells);
+            writeRowBlocks(out, sheet, rows, dbCells);
             break;
         case Sheet::MergedMarker:
             if (addSelection && (!selectionAfter || i == *selectionAfter + 1))
@@ -596,7 +595,7 @@ std::vector<std::uint8_t> WriteWorkbookStream(const Workbook& book)
         if (i < sheetOffsets.size())
             PutU32(out, sheetOffsets[i], std::uint32_t(out.size()));
         if (sheet.kind == Sheet::Kind::Worksheet)
-            writeWorksheet(out, book, sheet, int(i) == book.activeSheet);
+            writeWorksheet(out, sheet, int(i) == book.activeSheet);
         else
             for (const Record& r : sheet.records)
                 AppendRecord(out, r);

@@ -159,6 +159,16 @@ bool Sheet::rowHidden(int row) const
     return it != rows.end() && it->second.hidden();
 }
 
+double& PageSetup::margin(std::uint16_t record)
+{
+    switch (record) {
+    case rec::LeftMargin: return leftMargin;
+    case rec::RightMargin: return rightMargin;
+    case rec::TopMargin: return topMargin;
+    default: return bottomMargin;
+    }
+}
+
 bool IsDecodedSheetRecord(std::uint16_t id)
 {
     switch (id) {

@@ -208,6 +208,10 @@ struct PageSetup {
     QString footer;
     bool fitToPage = false;
     std::uint16_t otherSheetOptions = 0x04C1; // the rest of WSBOOL
+
+    static constexpr std::uint16_t kFitToPage = 0x0100; // WSBOOL's bit
+    // The margin that LEFTMARGIN, RIGHTMARGIN, TOPMARGIN or BOTTOMMARGIN stores.
+    double& margin(std::uint16_t record);
 };
 
 class Workbook;

@@ -81,16 +81,6 @@ void PlaceSheetRecord(Sheet& sheet, std::uint16_t id)
     sheet.records.insert(at, Record{id, {}, {}});
 }
 
-double& Margin(PageSetup& page, std::uint16_t id)
-{
-    switch (id) {
-    case rec::LeftMargin: return page.leftMargin;
-    case rec::RightMargin: return page.rightMargin;
-    case rec::TopMargin: return page.topMargin;
-    default: return page.bottomMargin;
-    }
-}
-
 void SetPrintArea(Workbook& book, int sheetIndex, std::optional<SheetRange> area)
 {
     auto existing = std::find_if(book.names.begin(), book.names.end(),

@@ -6,12 +6,6 @@
 
 namespace quorvel::workbook {
 
-// WSBOOL's fit-to-page bit: on, the fit values of SETUP scale the printout.
-constexpr std::uint16_t kFitToPage = 0x0100;
-
-// The margin that LEFTMARGIN, RIGHTMARGIN, TOPMARGIN or BOTTOMMARGIN stores.
-double& Margin(PageSetup& page, std::uint16_t id);
-
 // The built-in print area name of sheet sheetIndex (from 0): set to a range, or removed with nullopt.
 void SetPrintArea(Workbook& book, int sheetIndex, std::optional<SheetRange> area);
 // The sheet's print area when it is one rectangle of the sheet itself.

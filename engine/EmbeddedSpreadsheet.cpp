@@ -88,7 +88,7 @@ void EmbeddedPageSetup::margin(std::uint16_t id, double points, const char* memb
     else if (id == rec::Footer)
         change(rec::Setup).setup.footerMargin = inches;
     else
-        Margin(change(id), id) = inches;
+        change(id).margin(id) = inches;
 }
 
 void EmbeddedPageSetup::setLeftMargin(double points) { margin(rec::LeftMargin, points, "left margin"); }

@@ -95,6 +95,8 @@ public:
 
 private:
     static SpreadsheetError saveRefusal(const QString& path, const QString& reason);
+    // Refuses, before anything is written, a target that cannot be a file: no name, a folder
+    // that does not exist, or a folder of that name.
     static void checkSaveTarget(const QString& path);
     bool hasMacroProject() const;
 

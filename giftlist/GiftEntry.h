@@ -22,10 +22,11 @@ struct GiftEntry {
     // Kept beside the five texts: the stored list and the sheet carry only those.
     GiftStatus Status = GiftStatus::Idea;
     // A UUID given when the entry is first saved or loaded: other computers sharing the list know
-    // the person by it, whatever their name or place becomes.
-    QString Id;
+    // the person by it, whatever their name or place becomes. (Initialised so that an entry may be
+    // written as its five texts alone.)
+    QString Id = {};
     // Who set the status, when the list is shared ("Anna").
-    QString StatusBy;
+    QString StatusBy = {};
 
     static constexpr int kFieldCount = 5;
     // The fields in their fixed order: Name, Likes, Present, Cost, Email.

@@ -24,8 +24,9 @@ std::vector<GiftEntry> DecodeGiftEntries(const QString& value);
 // Returns false when the store could not be written; what stood there before then stays whole.
 bool StoreGiftList(const GiftList& list, SettingsStore& store, const SettingsValues& alongside = {});
 
-// Reads each stored list into its own category, replacing what it held. Returns why a list could
-// not be read, empty when all could.
+// Reads each stored list and appends its entries to its own category, after those it already holds
+// (none at a start), and keeps the stored history to be read when first asked for. Returns why a
+// list could not be read, empty when all could.
 QString LoadGiftList(GiftList& list, SettingsStore& store);
 
 } // namespace quorvel

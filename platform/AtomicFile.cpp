@@ -162,6 +162,17 @@ bool writeAll(FileService& files, int fd, const QByteArray& contents, int& error
     return true;
 }
 
+// The old file's permissions, or those a new file gets under the umask. A file system that keeps no
+// permissions of its own (FAT) may refuse the change; the file having them anyway is no failure.
+bool giveMode(FileService& files, int fd, mode_t mode, int& error)
+{
+    if (files.fchmod(fd, mode) == 0)
+        return true;
+    error = errno;
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && (info.st_mode & 07777) == mode;
+}
+
 bool syncFolder(FileService& files, const QByteArray& folder, int& error)
 {
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -325,25 +336,26 @@ StagedFile StageFileAtomically(const QString& path, const QByteArray& contents, 
         return refuse(writeFailure(path, createError));
     }
 
-    auto giveUp = [&](int failure, bool open) {
+    auto giveUp = [&](FileWriteResult failure, bool open) {
         if (open)
             files.close(fd);
         ::unlink(temporary.constData());
-        return refuse(writeFailure(path, failure));
+        return refuse(std::move(failure));
     };
     if (!writeAll(files, fd, contents, error))
-        return giveUp(error, true);
-    if (target.exists) {
-        if (target.info.st_uid != ::geteuid() || target.info.st_gid != ::getegid())
-            (void)::fchown(fd, target.info.st_uid, target.info.st_gid); // only root may give files away
-        ::fchmod(fd, target.info.st_mode & 07777);
-    } else {
-        ::fchmod(fd, 0666 & ~currentUmask());
-    }
+        return giveUp(writeFailure(path, error), true);
+    if (target.exists && (target.info.st_uid != ::geteuid() || target.info.st_gid != ::getegid()))
+        (void)::fchown(fd, target.info.st_uid, target.info.st_gid); // only root may give files away
+    const mode_t mode = target.exists ? target.info.st_mode & 07777 : 0666 & ~currentUmask();
+    if (!giveMode(files, fd, mode, error))
+        return giveUp(failed(QStringLiteral("Could not write %1: its permissions could not be set: %2. Nothing was "
+                                            "changed.")
+                                 .arg(quoted(path), reason(error))),
+                      true);
     if (files.fsync(fd) != 0)
-        return giveUp(errno, true);
+        return giveUp(writeFailure(path, errno), true);
     if (files.close(fd) != 0)
-        return giveUp(errno, false);
+        return giveUp(writeFailure(path, errno), false);
     state->temporary = temporary;
     return StagedFile(FileWriteResult{true, {}}, std::move(state));
 }

@@ -36,9 +36,10 @@ struct [[nodiscard]] FileWriteResult {
 // - Anything existing that is not a regular file (folder, FIFO, device, socket) is refused at
 //   once; it is never opened.
 // - A new file gets the user's umask; a replaced file keeps its mode and, where allowed, owner.
+//   Permissions that cannot be given fail the write, unless the file has them anyway.
 // - In a folder we may not create files in, a writable target is rewritten in place, checked,
 //   and its old content put back when that fails.
-// `files` is where tests inject failing writes, flushes and renames.
+// `files` is where tests inject failing writes, changes of permissions, flushes and renames.
 FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
                                     FileService& files = SystemFiles());
 

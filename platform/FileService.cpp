@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvel {
@@ -14,6 +15,11 @@ int SystemFileService::createNew(const QByteArray& path, mode_t mode)
 ssize_t SystemFileService::write(int fd, const char* data, size_t size)
 {
     return ::write(fd, data, size);
+}
+
+int SystemFileService::fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
 }
 
 int SystemFileService::fsync(int fd)

@@ -16,6 +16,7 @@ public:
     // Creates a new file (O_CREAT | O_EXCL, never through a link), open for writing.
     virtual int createNew(const QByteArray& path, mode_t mode) = 0;
     virtual ssize_t write(int fd, const char* data, size_t size) = 0;
+    virtual int fchmod(int fd, mode_t mode) = 0;
     virtual int fsync(int fd) = 0;
     virtual int close(int fd) = 0;
     virtual int rename(const QByteArray& from, const QByteArray& to) = 0;
@@ -26,6 +27,7 @@ class SystemFileService final : public FileService {
 public:
     int createNew(const QByteArray& path, mode_t mode) override;
     ssize_t write(int fd, const char* data, size_t size) override;
+    int fchmod(int fd, mode_t mode) override;
     int fsync(int fd) override;
     int close(int fd) override;
     int rename(const QByteArray& from, const QByteArray& to) override;

@@ -14,6 +14,25 @@ using quorvel::bench::FullTemplate;
 
 namespace {
 
+LayoutCell ShownCell(const QString& text, CellValue::Kind kind, int style)
+{
+    LayoutCell cell;
+    cell.text = text;
+    cell.kind = kind;
+    cell.style = style;
+    return cell;
+}
+
+LayoutCell TextCell(const QString& text, int style)
+{
+    return ShownCell(text, CellValue::Kind::Text, style);
+}
+
+LayoutCell NumberCell(const QString& shown, int style)
+{
+    return ShownCell(shown, CellValue::Kind::Number, style);
+}
+
 SheetLayout FullGiftSheet()
 {
     SheetLayout layout(25, 20);
@@ -50,21 +69,21 @@ SheetLayout FullGiftSheet()
         layout.merges.push_back(CellRange{0, 0, first, first + 4});
         for (int c = first; c < first + 5; ++c) {
             layout.cell(0, c).style = titleStyle;
-            layout.cell(1, c) = LayoutCell{headings[c - first], CellValue::Kind::Text, {}, headingStyle};
+            layout.cell(1, c) = TextCell(headings[c - first], headingStyle);
         }
         layout.cell(0, first).text = titles[block];
         layout.cell(0, first).kind = CellValue::Kind::Text;
         for (int r = 2; r < 24; ++r) {
             const QString n = QString::number(r - 1);
-            layout.cell(r, first + 0) = LayoutCell{"Person " + n, CellValue::Kind::Text, {}, entryStyle};
-            layout.cell(r, first + 1) = LayoutCell{"gardening, homemade crafts " + n, CellValue::Kind::Text, {}, entryStyle};
-            layout.cell(r, first + 2) = LayoutCell{"Ryka Walking Shoes", CellValue::Kind::Text, {}, entryStyle};
-            layout.cell(r, first + 3) = LayoutCell{"$1,250.50", CellValue::Kind::Number, {}, entryStyle};
-            layout.cell(r, first + 4) = LayoutCell{"person" + n + "@example.com", CellValue::Kind::Text, {}, entryStyle};
+            layout.cell(r, first + 0) = TextCell("Person " + n, entryStyle);
+            layout.cell(r, first + 1) = TextCell("gardening, homemade crafts " + n, entryStyle);
+            layout.cell(r, first + 2) = TextCell("Ryka Walking Shoes", entryStyle);
+            layout.cell(r, first + 3) = NumberCell("$1,250.50", entryStyle);
+            layout.cell(r, first + 4) = TextCell("person" + n + "@example.com", entryStyle);
         }
         for (int c = first; c < first + 5; ++c)
             layout.cell(24, c).style = totalStyle;
-        layout.cell(24, first + 3) = LayoutCell{"$27,511.00", CellValue::Kind::Number, {}, totalStyle};
+        layout.cell(24, first + 3) = NumberCell("$27,511.00", totalStyle);
     }
     return layout;
 }

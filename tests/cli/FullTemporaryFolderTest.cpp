@@ -98,8 +98,9 @@ TEST_P(FullTemporaryFolder, GenerateWritesAWholeFileOrKeepsTheOldOne)
         cli.environment.insert("TEMP", temporary.path());
         const CliResult result = generate();
         EXPECT_TRUE(result.exitCode == 0 || result.exitCode == 1) << result.err.toStdString();
-        if (result.exitCode == 1)
+        if (result.exitCode == 1) {
             EXPECT_TRUE(result.err.contains("Cannot generate " + output)) << result.err.toStdString();
+        }
         expectWholeOrOld(result.exitCode == 0, result.err, temporary);
     }
 }

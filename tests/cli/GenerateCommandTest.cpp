@@ -33,8 +33,11 @@ struct GenerateFixture : ::testing::Test {
     int generate(const QString& output, const QString& picture = {}, const QString& listPath = "list.json",
                  FileService& files = SystemFiles())
     {
-        GenerateOptions options{listPath.isEmpty() ? QString() : dir.filePath(listPath), output,
-                                dir.filePath("xmas.xlt"), picture};
+        GenerateOptions options;
+        options.listPath = listPath.isEmpty() ? QString() : dir.filePath(listPath);
+        options.outputPath = output;
+        options.templatePath = dir.filePath("xmas.xlt");
+        options.picturePath = picture;
         const int code = GenerateCommand(options, spreadsheet, clipboard, store, errStream, files);
         errStream.flush();
         return code;

@@ -79,7 +79,7 @@ TEST(GenerateInTheUsersLocale, EveryCostAndTotalShowsWholeOnThePage)
                                          {"Friends", People({"$89"})}})
                    .toJson());
     list.close();
-    for (const QString output : {cli.path("out.xls"), cli.path("out.pdf")}) {
+    for (const QString& output : {cli.path("out.xls"), cli.path("out.pdf")}) {
         const auto result = cli.run({"generate", "--list", list.fileName(), "--output", output});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
     }
@@ -110,7 +110,7 @@ TEST(GenerateInTheUsersLocale, CostsAreNumbersInTheCurrencyTypedAndAddUp)
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write(QJsonDocument(QJsonObject{{"Family", family}}).toJson());
     list.close();
-    for (const QString output : {cli.path("out.xls"), cli.path("out.xlsx")}) {
+    for (const QString& output : {cli.path("out.xls"), cli.path("out.xlsx")}) {
         SCOPED_TRACE(output.toStdString());
         const auto result = cli.run({"generate", "--list", list.fileName(), "--output", output});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
@@ -130,8 +130,9 @@ TEST(GenerateInTheUsersLocale, CostsAreNumbersInTheCurrencyTypedAndAddUp)
                 continue;
             }
             EXPECT_NEAR(cost["value"].toDouble(), row.value, 1e-9);
-            if (!row.symbol().isEmpty())
+            if (!row.symbol().isEmpty()) {
                 EXPECT_TRUE(cost["format"].toString().contains(row.symbol())) << cost["format"].toString().toStdString();
+            }
             sum += row.value;
         }
         EXPECT_NEAR(sheet["total"].toObject()["value"].toDouble(), sum, 1e-6);

@@ -131,7 +131,8 @@ WrittenSheet writtenBy(const std::function<QString(const QString& source, const 
         const QJsonObject f = value.toObject();
         quorvel::workbook::FormulaSheet::FormulaCell cell{f.value(QStringLiteral("row")).toInt(),
                                                           f.value(QStringLiteral("col")).toInt(),
-                                                          fromHex(f.value(QStringLiteral("rgce")).toString())};
+                                                          fromHex(f.value(QStringLiteral("rgce")).toString()),
+                                                          {}};
         // A pointer to a shared formula takes the shared tokens, as the engine resolves them.
         if (!cell.rgce.empty() && cell.rgce[0] == 0x01) {
             for (const QJsonValue& s : shared) {

@@ -35,7 +35,7 @@ public:
     {
         std::vector<FormulaCell> cells;
         for (const auto& [position, rgce] : mFormulas)
-            cells.push_back({position.first, position.second, rgce});
+            cells.push_back({position.first, position.second, rgce, {}});
         return cells;
     }
     void storeResult(int row, int column, const CellValue& value) override

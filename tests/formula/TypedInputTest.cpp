@@ -35,12 +35,15 @@ void expectTyped(const TypedCase& c, const QLocale& locale)
 {
     const TypedInput input = ParseTypedInput(QString::fromUtf8(c.typed), locale, kToday);
     ASSERT_EQ(int(input.kind), int(c.kind)) << c.typed;
-    if (c.kind == Kind::Number)
+    if (c.kind == Kind::Number) {
         EXPECT_NEAR(input.number, c.number, 1e-9 * std::max(1.0, std::fabs(c.number))) << c.typed;
-    if (c.kind == Kind::Text || c.kind == Kind::Formula)
+    }
+    if (c.kind == Kind::Text || c.kind == Kind::Formula) {
         EXPECT_EQ(input.text, QString::fromUtf8(c.text)) << c.typed;
-    if (c.kind == Kind::Boolean || c.kind == Kind::Error)
+    }
+    if (c.kind == Kind::Boolean || c.kind == Kind::Error) {
         EXPECT_EQ(c.kind == Kind::Boolean ? double(input.boolean) : double(input.error), c.number) << c.typed;
+    }
     EXPECT_EQ(input.formatCode, QString::fromUtf8(c.format)) << c.typed;
 }
 
@@ -193,8 +196,9 @@ TEST(TypedInput, FollowsTheLocaleOfTheNumberTest)
         QLocale::setDefault(c.locale);
         const QLocale user = quorvel::UserLocale();
         SCOPED_TRACE(user.name().toStdString());
-        if (c.locale.language() == QLocale::C)
+        if (c.locale.language() == QLocale::C) {
             EXPECT_EQ(user, kUnitedStates);
+        }
         for (const char* typed : c.numbers) {
             const QString text = QString::fromUtf8(typed);
             EXPECT_TRUE(quorvel::IsNumericText(text, user)) << typed;

@@ -27,21 +27,25 @@ struct SheetFixture : ::testing::Test {
         app->openWorkbook(path);
         spreadsheet.calls.clear();
     }
-    QStringList writtenAddresses() const
+    // What the calls of one operation were given, in order.
+    QStringList callsOf(const QString& operation) const
     {
         QStringList result;
         for (const QString& call : spreadsheet.calls)
-            if (call.startsWith("selectRange "))
-                result.append(call.mid(12));
+            if (call.startsWith(operation + QLatin1Char(' ')))
+                result.append(call.mid(operation.size() + 1));
         return result;
     }
-    const QStringList kPageCalls = {"PrintArea A1:T25", "inchesToPoints 0.7", "LeftMargin 50.4", "inchesToPoints 0.7",
-                                    "RightMargin 50.4", "inchesToPoints 0.5", "TopMargin 36", "inchesToPoints 0.5",
-                                    "BottomMargin 36", "inchesToPoints 0", "HeaderMargin 0", "inchesToPoints 0",
-                                    "FooterMargin 0", "PrintComments -4142", "Orientation 2", "PaperSize 9",
-                                    "Zoom false", "FitToPagesWide 1", "FitToPagesTall 1",
-                                    // then each cost column with its total, widened where an amount would not show
-                                    "widen $D$3:$D$25", "widen $I$3:$I$25", "widen $N$3:$N$25", "widen $S$3:$S$25"};
+    QStringList writtenAddresses() const { return callsOf("selectRange"); }
+    // One landscape A4 page of the print area, margins of 0.7 and 0.5 inches (in points), no
+    // header or footer room, no comments.
+    const QMap<QString, QString> kGiftPage = {
+        {"PrintArea", "A1:T25"},  {"LeftMargin", "50.4"},    {"RightMargin", "50.4"}, {"TopMargin", "36"},
+        {"BottomMargin", "36"},   {"HeaderMargin", "0"},     {"FooterMargin", "0"},   {"PrintComments", "-4142"},
+        {"Orientation", "2"},     {"PaperSize", "9"},        {"Zoom", "false"},       {"FitToPagesWide", "1"},
+        {"FitToPagesTall", "1"}};
+    // Each cost column with its total, widened where an amount would not show.
+    const QStringList kWidenedCosts = {"$D$3:$D$25", "$I$3:$I$25", "$N$3:$N$25", "$S$3:$S$25"};
 };
 
 } // namespace
@@ -50,7 +54,9 @@ TEST_F(SheetFixture, EmptyListsStillSetPrintAreaAndPage)
 {
     GiftSheet(*app, printArea).FillGiftSheet(lists);
     EXPECT_EQ(printArea, "A1:T25");
-    EXPECT_EQ(spreadsheet.calls, kPageCalls);
+    EXPECT_EQ(spreadsheet.page, kGiftPage);
+    EXPECT_EQ(callsOf("widen"), kWidenedCosts);
+    EXPECT_TRUE(writtenAddresses().isEmpty());
 }
 
 TEST_F(SheetFixture, OneEntryWritesFiveMergedUnwrappedCellsInOrder)
@@ -63,7 +69,8 @@ TEST_F(SheetFixture, OneEntryWritesFiveMergedUnwrappedCellsInOrder)
                                   "selectRange $D3:$D3", "formula $89", "merge", "wrap false",
                                   "selectRange $E3:$E3", "formula ", "merge", "wrap false"};
     EXPECT_EQ(spreadsheet.calls.mid(0, expected.size()), expected);
-    EXPECT_EQ(spreadsheet.calls.mid(expected.size()), kPageCalls);
+    EXPECT_EQ(spreadsheet.page, kGiftPage);
+    EXPECT_EQ(callsOf("widen"), kWidenedCosts);
 }
 
 TEST_F(SheetFixture, BlocksAreNumberedIndependentlyUpToRow24)
@@ -96,5 +103,5 @@ TEST_F(SheetFixture, FirstFailingCallEndsTheFillAndSkipsThePage)
     EXPECT_THROW(GiftSheet(*app, printArea).FillGiftSheet(lists), SpreadsheetError);
     EXPECT_TRUE(printArea.isEmpty());
     EXPECT_EQ(spreadsheet.calls.last(), "formula ");
-    EXPECT_FALSE(spreadsheet.calls.contains("PrintArea A1:T25"));
+    EXPECT_TRUE(spreadsheet.page.isEmpty());
 }

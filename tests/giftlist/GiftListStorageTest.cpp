@@ -95,7 +95,7 @@ TEST(GiftListFormat, EveryTextRoundTripsIncludingSeparatorFragments)
 
 TEST(GiftListFormat, FieldsThatFormAFalseSeparatorReadBackIntact)
 {
-    for (const QString& text : {"SEP2", "|SEP2", "SEP2|", "|SEP2|", "SEP1", "SEP2||x", "SEP1|"}) {
+    for (const QString& text : QStringList{"SEP2", "|SEP2", "SEP2|", "|SEP2|", "SEP1", "SEP2||x", "SEP1|"}) {
         for (int field = 1; field < GiftEntry::kFieldCount; ++field) {
             std::array<QString, 5> fields{"Ann", "b", "c", "d", "e"};
             fields[field] = text;

@@ -150,6 +150,36 @@ TEST_F(AtomicFile, AnyFailedStepLeavesTheOldFileAndNoTemporary)
     }
 }
 
+TEST_F(AtomicFile, PermissionsThatCannotBeGivenFailTheWriteAndKeepTheOldFile)
+{
+    put(target(), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0640), 0);
+    FailingFileService files;
+    files.failChmodAt = 1;
+    files.error = EPERM;
+    const FileWriteResult written = WriteFileAtomically(target(), "new", files);
+    EXPECT_FALSE(written.ok);
+    EXPECT_TRUE(written.error.contains("permissions could not be set")) << written.error.toStdString();
+    EXPECT_TRUE(written.error.contains(QString::fromLocal8Bit(strerror(EPERM)))) << written.error.toStdString();
+    EXPECT_EQ(readAll(target()), "old");
+    EXPECT_EQ(modeOf(target()), mode_t(0640));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{"list.json"});
+}
+
+// A file system without permissions of its own (FAT) refuses every change; a file that has the
+// permissions anyway is written.
+TEST_F(AtomicFile, ARefusedChangeToThePermissionsTheFileHasIsNoFailure)
+{
+    put(target(), "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0600), 0); // as the temporary is made
+    FailingFileService files;
+    files.failChmodAt = 1;
+    files.error = EPERM;
+    ASSERT_TRUE(WriteFileAtomically(target(), "new", files).ok);
+    EXPECT_EQ(readAll(target()), "new");
+    EXPECT_EQ(files.chmods, 1);
+}
+
 TEST_F(AtomicFile, ShortWritesThatGoOnAreNotFailures)
 {
     // A write may store fewer bytes than asked without any error; the rest follows.
@@ -157,6 +187,7 @@ TEST_F(AtomicFile, ShortWritesThatGoOnAreNotFailures)
     public:
         int createNew(const QByteArray& p, mode_t m) override { return system.createNew(p, m); }
         ssize_t write(int fd, const char* d, size_t n) override { return system.write(fd, d, n > 1 ? n / 2 : n); }
+        int fchmod(int fd, mode_t m) override { return system.fchmod(fd, m); }
         int fsync(int fd) override { return system.fsync(fd); }
         int close(int fd) override { return system.close(fd); }
         int rename(const QByteArray& a, const QByteArray& b) override { return system.rename(a, b); }

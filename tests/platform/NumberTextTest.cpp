@@ -94,7 +94,8 @@ TEST(NumberText, CLocaleBehavesAsUnitedStates)
 {
     QLocale::setDefault(QLocale::c());
     const QLocale saved = QLocale::system();
-    if (saved.language() == QLocale::C)
+    if (saved.language() == QLocale::C) {
         EXPECT_EQ(UserLocale(), kUs);
+    }
     EXPECT_TRUE(IsNumericText("$89", UserLocale()) || saved.language() != QLocale::C);
 }

@@ -379,7 +379,8 @@ TEST(SettingsStore, HandEditedValuesReadAsWrittenOrAsUnreadableAndCopiedBeforeRe
         ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1"));
         const QStringList copies = QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
         EXPECT_EQ(copies.size(), readable ? 0 : 1);
-        if (!copies.isEmpty())
+        if (!copies.isEmpty()) {
             EXPECT_EQ(readAll(config.filePath(copies.first())), stored);
+        }
     }
 }

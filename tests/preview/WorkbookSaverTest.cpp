@@ -317,8 +317,9 @@ bool AsOrdinaryUser(const std::function<bool()>& step)
 // Hands a file or folder to the ordinary user the steps above run as.
 void GiveToOrdinaryUser(const QString& path)
 {
-    if (::geteuid() == 0)
+    if (::geteuid() == 0) {
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
 }
 
 mode_t ModeOf(const QString& path)

@@ -127,8 +127,9 @@ TEST_F(TemplateLayout, UsesArialTenPointBelowTheTitles)
         for (char column = 'A'; column <= 'T'; ++column) {
             const QJsonObject c = cell(cellName(column, row));
             EXPECT_EQ(c["font"].toString(), "Arial") << cellName(column, row).toStdString();
-            if (row > 1)
+            if (row > 1) {
                 EXPECT_EQ(c["fontHeight"].toInt(), 200) << cellName(column, row).toStdString();
+            }
         }
     }
 }

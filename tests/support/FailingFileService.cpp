@@ -36,6 +36,15 @@ ssize_t FailingFileService::write(int fd, const char* data, size_t size)
     return written;
 }
 
+int FailingFileService::fchmod(int fd, mode_t mode)
+{
+    if (++chmods == failChmodAt) {
+        errno = error;
+        return -1;
+    }
+    return mSystem.fchmod(fd, mode);
+}
+
 int FailingFileService::fsync(int fd)
 {
     if (++fsyncs == failFsyncAt) {

@@ -18,21 +18,26 @@ namespace {
 class Page final : public SpreadsheetPageSetup {
 public:
     explicit Page(RecordingSpreadsheet& owner) : mOwner(owner) {}
-    void setPrintArea(const QString& a) override { mOwner.record("PrintArea " + a); }
-    void setLeftMargin(double p) override { mOwner.record("LeftMargin " + QString::number(p)); }
-    void setRightMargin(double p) override { mOwner.record("RightMargin " + QString::number(p)); }
-    void setTopMargin(double p) override { mOwner.record("TopMargin " + QString::number(p)); }
-    void setBottomMargin(double p) override { mOwner.record("BottomMargin " + QString::number(p)); }
-    void setHeaderMargin(double p) override { mOwner.record("HeaderMargin " + QString::number(p)); }
-    void setFooterMargin(double p) override { mOwner.record("FooterMargin " + QString::number(p)); }
-    void setPrintComments(int v) override { mOwner.record("PrintComments " + QString::number(v)); }
-    void setOrientation(int v) override { mOwner.record("Orientation " + QString::number(v)); }
-    void setPaperSize(int v) override { mOwner.record("PaperSize " + QString::number(v)); }
-    void setZoom(bool z) override { mOwner.record(QStringLiteral("Zoom ") + (z ? "true" : "false")); }
-    void setFitToPagesWide(int n) override { mOwner.record("FitToPagesWide " + QString::number(n)); }
-    void setFitToPagesTall(int n) override { mOwner.record("FitToPagesTall " + QString::number(n)); }
+    void setPrintArea(const QString& a) override { set("PrintArea", a); }
+    void setLeftMargin(double p) override { set("LeftMargin", QString::number(p)); }
+    void setRightMargin(double p) override { set("RightMargin", QString::number(p)); }
+    void setTopMargin(double p) override { set("TopMargin", QString::number(p)); }
+    void setBottomMargin(double p) override { set("BottomMargin", QString::number(p)); }
+    void setHeaderMargin(double p) override { set("HeaderMargin", QString::number(p)); }
+    void setFooterMargin(double p) override { set("FooterMargin", QString::number(p)); }
+    void setPrintComments(int v) override { set("PrintComments", QString::number(v)); }
+    void setOrientation(int v) override { set("Orientation", QString::number(v)); }
+    void setPaperSize(int v) override { set("PaperSize", QString::number(v)); }
+    void setZoom(bool z) override { set("Zoom", z ? QStringLiteral("true") : QStringLiteral("false")); }
+    void setFitToPagesWide(int n) override { set("FitToPagesWide", QString::number(n)); }
+    void setFitToPagesTall(int n) override { set("FitToPagesTall", QString::number(n)); }
 
 private:
+    void set(const QString& property, const QString& value)
+    {
+        mOwner.record(property + QLatin1Char(' ') + value);
+        mOwner.page[property] = value;
+    }
     RecordingSpreadsheet& mOwner;
 };
 

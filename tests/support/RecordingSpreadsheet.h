@@ -4,6 +4,7 @@
 #include "platform/Clipboard.h"
 
 #include <QImage>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -34,6 +35,8 @@ public:
     std::shared_ptr<const ScalablePicture> drawing;
 
     QStringList calls;
+    // The page setup the calls have left, by property ("PaperSize" -> "9").
+    QMap<QString, QString> page;
     int instancesCreated = 0;
     int instancesAlive = 0;
 

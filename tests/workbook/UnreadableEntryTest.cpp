@@ -84,7 +84,11 @@ TEST_F(UnreadableEntry, GenerateWritesTheWholeListAndSaysNothing)
     list.close();
     QString err;
     QTextStream errStream(&err);
-    const GenerateOptions options{list.fileName(), dir.filePath("out.xls"), xmas(), dir.filePath("out.png")};
+    GenerateOptions options;
+    options.listPath = list.fileName();
+    options.outputPath = dir.filePath("out.xls");
+    options.templatePath = xmas();
+    options.picturePath = dir.filePath("out.png");
     ASSERT_EQ(GenerateCommand(options, spreadsheets, fake.clipboard, fake.settings, errStream), 0);
     errStream.flush();
     EXPECT_TRUE(err.isEmpty()) << err.toStdString();
