@@ -88,11 +88,8 @@ private:
                 return; // too short to say which columns it sets
             placeOnce(Sheet::ColumnsMarker);
             ColumnInfo info;
-            info.first = in.u16();
-            info.last = in.u16();
-            info.width = in.u16();
-            info.format = in.u16();
-            info.flags = in.u16();
+            for (std::uint16_t* field : {&info.first, &info.last, &info.width, &info.format, &info.flags})
+                *field = in.u16();
             info.reserved = in.remaining() >= 2 ? in.u16() : 0;
             mSheet.columns.push_back(info);
             return;
@@ -235,14 +232,9 @@ private:
         case rec::Setup:
             if (has(34)) {
                 PrintSetup& s = page.setup;
-                s.paper = in.u16();
-                s.scale = in.u16();
-                s.startPage = in.u16();
-                s.fitWidth = in.u16();
-                s.fitHeight = in.u16();
-                s.flags = in.u16();
-                s.dpiX = in.u16();
-                s.dpiY = in.u16();
+                for (std::uint16_t* field : {&s.paper, &s.scale, &s.startPage, &s.fitWidth, &s.fitHeight, &s.flags,
+                                             &s.dpiX, &s.dpiY})
+                    *field = in.u16();
                 s.headerMargin = in.f64();
                 s.footerMargin = in.f64();
                 s.copies = in.u16();

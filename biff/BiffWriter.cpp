@@ -343,12 +343,8 @@ void writeColumns(std::vector<std::uint8_t>& out, const Sheet& sheet)
 {
     for (const ColumnInfo& c : sheet.columns) {
         ByteWriter w;
-        w.u16(c.first);
-        w.u16(c.last);
-        w.u16(c.width);
-        w.u16(c.format);
-        w.u16(c.flags);
-        w.u16(c.reserved);
+        for (std::uint16_t v : {c.first, c.last, c.width, c.format, c.flags, c.reserved})
+            w.u16(v);
         put(out, rec::ColInfo, w.data());
     }
 }

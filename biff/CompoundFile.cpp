@@ -1,5 +1,6 @@
 #include "CompoundFile.h"
 
+#include "GsfObject.h"
 #include "LibraryLog.h"
 #include "platform/AtomicFile.h"
 #include "platform/RegularFile.h"
@@ -20,16 +21,6 @@ constexpr gsf_off_t kMaxStream = gsf_off_t(512) * 1024 * 1024;
 // A workbook file larger than this is refused before it is read.
 constexpr qint64 kMaxFileSize = qint64(128) * 1024 * 1024;
 constexpr int kMaxDepth = 16;
-
-struct Unref {
-    void operator()(gpointer object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <typename T>
-using GsfPtr = std::unique_ptr<T, Unref>;
 
 void initGsf()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cells/CellValue.h"
+#include "cells/SheetRange.h"
 
 #include <QColor>
 #include <QString>
@@ -99,18 +100,8 @@ struct LayoutCell {
     std::vector<QString> narrower;
 };
 
-// Rows and columns counted from the picture's top-left cell, inclusive.
-struct CellRange {
-    int firstRow = 0;
-    int lastRow = 0;
-    int firstColumn = 0;
-    int lastColumn = 0;
-    bool contains(int row, int column) const
-    {
-        return row >= firstRow && row <= lastRow && column >= firstColumn && column <= lastColumn;
-    }
-    bool operator==(const CellRange&) const = default;
-};
+// Cells of the picture: rows and columns counted from its top-left cell.
+using CellRange = SheetRange;
 
 // Everything needed to draw a block of cells as a spreadsheet shows it at 100 %.
 // Sizes are pixels at 96 dpi; a column's width and a row's height include the grid line

@@ -1,5 +1,6 @@
 #include "XlsxCellTypes.h"
 
+#include "biff/GsfObject.h"
 #include "biff/LibraryLog.h"
 #include "platform/ColumnLetters.h"
 #include "platform/ErrorReport.h"
@@ -15,16 +16,6 @@
 namespace quorvel::workbook {
 
 namespace {
-
-struct Unref {
-    void operator()(gpointer object) const
-    {
-        if (object)
-            g_object_unref(object);
-    }
-};
-template <typename T>
-using GsfPtr = std::unique_ptr<T, Unref>;
 
 struct Member {
     std::string name; // the full path inside the archive

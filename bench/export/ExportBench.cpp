@@ -1,7 +1,8 @@
 // A full gift sheet (22 entries in each category, 440 cells) leaving the engine as PDF and as
 // .xlsx, from the open, filled workbook: the conversion alone, in-process.
 
-#include "generate/GiftSheet.h"
+#include "bench/support/BenchMain.h"
+#include "bench/support/FullTemplate.h"
 #include "engine/EmbeddedSpreadsheet.h"
 
 #include <QGuiApplication>
@@ -33,11 +34,7 @@ void BM_Export(benchmark::State& state, WorkbookFormat format)
     PrivateClipboard clipboard;
     workbook::EmbeddedSpreadsheetProvider provider(clipboard);
     auto app = provider.createInstance();
-    SpreadsheetWorkbook& book = app->openWorkbook(QStringLiteral(QUORVEL_TEMPLATE));
-    app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));
-    QString printArea;
-    GiftSheet(*app, printArea).FillGiftSheet(lists);
-    app->selectRange(QStringLiteral("B6"));
+    SpreadsheetWorkbook& book = bench::OpenFilledTemplate(*app, lists);
     const QString target = folder.filePath(QStringLiteral("gifts.") + FormatName(format));
     for (auto _ : state)
         book.exportAs(target, format);
@@ -57,14 +54,8 @@ BENCHMARK(BM_ExportXlsx)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
 
 } // namespace
 
+// Text is laid out with the fonts of the GUI module; no display is needed.
 int main(int argc, char** argv)
 {
-    // Text is laid out with the fonts of the GUI module; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // What ten archived Christmases of 88 people cost: reading the stored lists at start-up with and
 // without them (the difference is what the history adds to the start), and one person's history.
 
+#include "bench/support/BenchMain.h"
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
 #include "giftlist/NewYearCommand.h"
@@ -94,9 +95,5 @@ BENCHMARK(BM_HistoryLookup)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks(argc, argv);
 }

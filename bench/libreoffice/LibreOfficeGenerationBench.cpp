@@ -1,6 +1,7 @@
 // The generation of a full gift list (22 entries in each of the four categories, 88 in all)
 // through LibreOffice and, for comparison, through the embedded engine: open the template,
 // fill, set up the page, save.
+#include "bench/support/BenchMain.h"
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
 #include "libreoffice/LibreOfficeSpreadsheet.h"
@@ -126,9 +127,5 @@ BENCHMARK(BM_FillAndSaveInRunningOffice)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks(argc, argv);
 }

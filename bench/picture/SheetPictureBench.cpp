@@ -1,5 +1,6 @@
 // How long the picture of a full gift sheet takes: our template with 22 entries in each of its
 // four blocks (88 in all), and a layout of the same shape drawn on its own.
+#include "bench/support/BenchMain.h"
 #include "bench/support/FullTemplate.h"
 #include "biff/Model.h"
 #include "drawing/SheetPicture.h"
@@ -127,11 +128,5 @@ BENCHMARK(BM_UsedRangePictureOfLongestTexts)->Unit(benchmark::kMillisecond)->Rep
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks<QGuiApplication>(argc, argv);
 }

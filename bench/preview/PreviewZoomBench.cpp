@@ -1,4 +1,5 @@
 // How long one zoom step on the picture of the full gift sheet takes.
+#include "bench/support/BenchMain.h"
 #include "preview/Form2.h"
 #include "bench/support/FullTemplate.h"
 #include "preview/PreviewViewport.h"
@@ -114,11 +115,5 @@ BENCHMARK(BM_Form2ZoomClick)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks<QApplication>(argc, argv);
 }

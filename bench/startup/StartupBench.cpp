@@ -2,6 +2,8 @@
 // the main window's first paint (QUORVEL_QUIT_WHEN_SHOWN). Runs on $DISPLAY when set, otherwise on
 // Qt's offscreen platform. Settings go to a private folder, so the user's lists stay untouched.
 
+#include "bench/support/BenchMain.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -59,9 +61,5 @@ BENCHMARK(BM_StartUpToVisibleMainWindow)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return quorvel::bench::RunBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "FullTemplate.h"
 
+#include "generate/GiftSheet.h"
 #include "biff/BiffReader.h"
 #include "biff/CompoundFile.h"
 
@@ -35,6 +36,16 @@ std::unique_ptr<Workbook> FullTemplate(const FieldText& text)
             put(row, first + 4, textCell("person" + n + "@example.com"));
         }
     }
+    return book;
+}
+
+SpreadsheetWorkbook& OpenFilledTemplate(SpreadsheetApp& app, const GiftList& lists)
+{
+    SpreadsheetWorkbook& book = app.openWorkbook(QStringLiteral(QUORVEL_TEMPLATE));
+    app.sheet(app.sheetCount()).setName(QStringLiteral("Xmas"));
+    QString printArea;
+    GiftSheet(app, printArea).FillGiftSheet(lists);
+    app.selectRange(QStringLiteral("B6"));
     return book;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "generate/SpreadsheetApp.h"
+#include "giftlist/GiftList.h"
 #include "biff/Model.h"
 
 #include <QString>
@@ -14,5 +16,9 @@ namespace quorvel::bench {
 // default is a typical gift list with costs as numbers.
 using FieldText = std::function<QString(int entry, int field)>;
 std::unique_ptr<workbook::Workbook> FullTemplate(const FieldText& text = {});
+
+// Our template opened in the application and filled with the lists through the spreadsheet
+// interface, as the generation run fills it: the last sheet named "Xmas", B6 selected.
+SpreadsheetWorkbook& OpenFilledTemplate(SpreadsheetApp& app, const GiftList& lists);
 
 } // namespace quorvel::bench

@@ -1,6 +1,7 @@
 // The embedded engine as the generation run drives it: open the template, write cells through
 // the spreadsheet interface (select, type, merge, wrap per cell), set up the page, save.
 
+#include "bench/support/FullTemplate.h"
 #include "generate/GiftSheet.h"
 #include "engine/EmbeddedSpreadsheet.h"
 
@@ -39,11 +40,7 @@ void BM_FillGiftSheet(benchmark::State& state)
     workbook::EmbeddedSpreadsheetProvider provider(clipboard);
     for (auto _ : state) {
         auto app = provider.createInstance();
-        SpreadsheetWorkbook& book = app->openWorkbook(QStringLiteral(QUORVEL_TEMPLATE));
-        app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));
-        QString printArea;
-        GiftSheet(*app, printArea).FillGiftSheet(lists);
-        app->selectRange(QStringLiteral("B6"));
+        SpreadsheetWorkbook& book = bench::OpenFilledTemplate(*app, lists);
         app->sheet(1).select();
         book.saveAs(target);
         app->quit();

@@ -25,25 +25,25 @@ const QByteArray kLists = R"({
 TEST(CommandLine, ImportThenExportGivesTheSameLists)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("in.json"), kLists);
+    test::WriteWholeFile(cli.path("in.json"), kLists);
     const auto imported = cli.run({"import-list", cli.path("in.json")});
     ASSERT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(QFile::exists(cli.configFolder() + "/Tarnwick.ini")) << "the settings honour XDG_CONFIG_HOME";
     const auto exported = cli.run({"export-list", cli.path("out.json")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("out.json"))), GiftListsFromJson(kLists));
+    EXPECT_EQ(GiftListsFromJson(test::ReadWholeFile(cli.path("out.json"))), GiftListsFromJson(kLists));
     // Exporting again gives the very same bytes.
     cli.run({"export-list", cli.path("again.json")});
-    EXPECT_EQ(test::ReadTestFile(cli.path("again.json")), test::ReadTestFile(cli.path("out.json")));
+    EXPECT_EQ(test::ReadWholeFile(cli.path("again.json")), test::ReadWholeFile(cli.path("out.json")));
 }
 
 TEST(CommandLine, BadImportChangesNothing)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("good.json"), kLists);
+    test::WriteWholeFile(cli.path("good.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("good.json")}).exitCode, 0);
     for (const QByteArray& bad : {QByteArray("{not json"), QByteArray(R"({"Family": [{"Name": 1}]})")}) {
-        test::WriteTestFile(cli.path("bad.json"), bad);
+        test::WriteWholeFile(cli.path("bad.json"), bad);
         const auto result = cli.run({"import-list", cli.path("bad.json")});
         EXPECT_NE(result.exitCode, 0);
         EXPECT_TRUE(result.err.contains("unchanged")) << result.err.toStdString();
@@ -52,21 +52,21 @@ TEST(CommandLine, BadImportChangesNothing)
     EXPECT_NE(missing.exitCode, 0);
     EXPECT_TRUE(missing.err.contains("missing.json"));
     ASSERT_EQ(cli.run({"export-list", cli.path("out.json")}).exitCode, 0);
-    EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("out.json"))), GiftListsFromJson(kLists));
+    EXPECT_EQ(GiftListsFromJson(test::ReadWholeFile(cli.path("out.json"))), GiftListsFromJson(kLists));
 }
 
 TEST(CommandLine, ListsWithALoneSurrogateAreRefusedByImportAndGenerate)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("good.json"), kLists);
+    test::WriteWholeFile(cli.path("good.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("good.json")}).exitCode, 0);
-    test::WriteTestFile(cli.path("half.json"), R"({"Friends": [{"Name": "Ann", "Present": "\ud83c"}]})");
+    test::WriteWholeFile(cli.path("half.json"), R"({"Friends": [{"Name": "Ann", "Present": "\ud83c"}]})");
 
     const auto imported = cli.run({"import-list", cli.path("half.json")});
     EXPECT_NE(imported.exitCode, 0);
     EXPECT_TRUE(imported.err.contains(R"("Present" of the entry 1 of "Friends")")) << imported.err.toStdString();
     ASSERT_EQ(cli.run({"export-list", cli.path("out.json")}).exitCode, 0);
-    EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("out.json"))), GiftListsFromJson(kLists));
+    EXPECT_EQ(GiftListsFromJson(test::ReadWholeFile(cli.path("out.json"))), GiftListsFromJson(kLists));
 
     const auto generated = cli.run({"generate", "--list", cli.path("half.json"), "--output", cli.path("out.xls")});
     EXPECT_EQ(generated.exitCode, 1);
@@ -84,9 +84,9 @@ TEST(CommandLine, UnwritableTargetsAreReported)
     // A configuration folder that is a file cannot hold the settings, even for root.
     CliRunner blocked;
     const QString file = blocked.path("config-is-a-file");
-    test::WriteTestFile(file, "x");
+    test::WriteWholeFile(file, "x");
     blocked.environment.insert("XDG_CONFIG_HOME", file);
-    test::WriteTestFile(blocked.path("in.json"), kLists);
+    test::WriteWholeFile(blocked.path("in.json"), kLists);
     const auto import = blocked.run({"import-list", blocked.path("in.json")});
     EXPECT_NE(import.exitCode, 0);
     EXPECT_TRUE(import.err.contains("unchanged")) << import.err.toStdString();

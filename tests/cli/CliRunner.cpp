@@ -56,17 +56,4 @@ CliResult CliRunner::runScript(const QString& script, int timeoutMs) const
     return Finish(process, timeoutMs);
 }
 
-void WriteTestFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray ReadTestFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace quorvel::test

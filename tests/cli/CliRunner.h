@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TestFiles.h"
+
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,9 +33,5 @@ private:
     QTemporaryDir mWork;
     QTemporaryDir mCurrent;
 };
-
-// A whole file written (the test fails when it cannot be) or read (empty when it cannot be).
-void WriteTestFile(const QString& path, const QByteArray& bytes);
-QByteArray ReadTestFile(const QString& path);
 
 } // namespace quorvel::test

@@ -15,14 +15,14 @@ TEST(ShareOnTheCommandLine, TwoStoresOnOneFolderSeeEachOthersPeopleAndClaims)
     ASSERT_EQ(anna.run({"share", "--folder", folder, "--name", "Anna"}).exitCode, 0);
     ASSERT_EQ(ben.run({"share", "--folder", folder, "--name", "Ben"}).exitCode, 0);
 
-    quorvel::test::WriteTestFile(anna.path("in.json"), R"({"Family": [{"Name": "Mom", "Status": "Bought"}]})");
+    quorvel::test::WriteWholeFile(anna.path("in.json"), R"({"Family": [{"Name": "Mom", "Status": "Bought"}]})");
     ASSERT_EQ(anna.run({"import-list", anna.path("in.json")}).exitCode, 0);
     ASSERT_EQ(anna.run({"sync"}).exitCode, 0);
     const auto seen = ben.run({"sync"});
     ASSERT_EQ(seen.exitCode, 0) << seen.err.toStdString();
     EXPECT_EQ(seen.out, "Added Mom to Family\n");
     ASSERT_EQ(ben.run({"export-list", ben.path("out.json")}).exitCode, 0);
-    EXPECT_TRUE(quorvel::test::ReadTestFile(ben.path("out.json")).contains(R"("StatusBy": "Anna")"));
+    EXPECT_TRUE(quorvel::test::ReadWholeFile(ben.path("out.json")).contains(R"("StatusBy": "Anna")"));
 
     ASSERT_EQ(ben.run({"share", "--off"}).exitCode, 0);
     EXPECT_NE(ben.run({"sync"}).exitCode, 0);
@@ -31,7 +31,7 @@ TEST(ShareOnTheCommandLine, TwoStoresOnOneFolderSeeEachOthersPeopleAndClaims)
 TEST(ShareOnTheCommandLine, AFolderThatCannotBeWrittenIsRefusedWithItsName)
 {
     CliRunner cli;
-    quorvel::test::WriteTestFile(cli.path("a-file"), "not a folder");
+    quorvel::test::WriteWholeFile(cli.path("a-file"), "not a folder");
     for (const QString& folder : {cli.path("missing"), cli.path("a-file")}) {
         const auto refused = cli.run({"share", "--folder", folder, "--name", "Anna"});
         EXPECT_EQ(refused.exitCode, 1);

@@ -26,10 +26,10 @@ const QByteArray kLists = R"({
 TEST(StatusOnTheCommandLine, ImportAndExportCarryTheStatusAndAnUnknownOneChangesNothing)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("in.json"), kLists);
+    test::WriteWholeFile(cli.path("in.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
     ASSERT_EQ(cli.run({"export-list", cli.path("out.json")}).exitCode, 0);
-    const QByteArray exported = test::ReadTestFile(cli.path("out.json"));
+    const QByteArray exported = test::ReadWholeFile(cli.path("out.json"));
     EXPECT_EQ(GiftListsFromJson(exported), GiftListsFromJson(kLists));
     EXPECT_TRUE(exported.contains(R"("Status": "Idea")")) << "a missing status is exported as an Idea";
     // The stored list keeps its five fields; an older build reads it as before.
@@ -39,20 +39,20 @@ TEST(StatusOnTheCommandLine, ImportAndExportCarryTheStatusAndAnUnknownOneChanges
               "Dad||SEP1||||SEP1||Mach 3 Razors||SEP1||$30||SEP1||||SEP2||"
               "Eve||SEP1||||SEP1||Scarf||SEP1||$12||SEP1||||SEP2||");
 
-    test::WriteTestFile(cli.path("bad.json"), R"({"Family": [{"Name": "Mom", "Status": "Shipped"}]})");
+    test::WriteWholeFile(cli.path("bad.json"), R"({"Family": [{"Name": "Mom", "Status": "Shipped"}]})");
     const auto refused = cli.run({"import-list", cli.path("bad.json")});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.err.contains(R"(The status "Shipped" of the entry 1 ("Mom") of "Family" is unknown)"))
         << refused.err.toStdString();
     EXPECT_TRUE(refused.err.contains("unchanged"));
     ASSERT_EQ(cli.run({"export-list", cli.path("after.json")}).exitCode, 0);
-    EXPECT_EQ(test::ReadTestFile(cli.path("after.json")), exported);
+    EXPECT_EQ(test::ReadWholeFile(cli.path("after.json")), exported);
 }
 
 TEST(StatusOnTheCommandLine, LeftToBuyFillsTheSheetWithIdeasAndOrdersOnly)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("in.json"), kLists);
+    test::WriteWholeFile(cli.path("in.json"), kLists);
     const QString xlt = test::SourceDir() + "/resources/xmas.xlt";
     const auto run = cli.run({"generate", "--list", cli.path("in.json"), "--left-to-buy", "--template", xlt, "--output",
                               cli.path("s.xls")});

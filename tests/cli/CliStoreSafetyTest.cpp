@@ -1,5 +1,6 @@
 #include "tests/cli/CliRunner.h"
 #include "tests/support/ScratchDevice.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include "giftlist/GiftListJson.h"
@@ -28,21 +29,10 @@
 
 using namespace quorvel;
 using quorvel::test::CliRunner;
+using quorvel::test::ReadWholeFile;
+using quorvel::test::WriteWholeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // Four lists, each entry marked with `mark`, so that lists of two imports can never be confused.
 QByteArray listsMarked(const QString& mark, int entries)
@@ -118,7 +108,7 @@ struct TmpfsMount {
 TEST(StoreSafety, ExportThatCannotBeWrittenWholeFailsAndLeavesTheOldFile)
 {
     CliRunner cli;
-    writeFile(cli.path("in.json"), listsMarked("a", 22));
+    WriteWholeFile(cli.path("in.json"), listsMarked("a", 22));
     ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
 
     const QString fifo = cli.path("out.fifo");
@@ -134,12 +124,12 @@ TEST(StoreSafety, ExportThatCannotBeWrittenWholeFailsAndLeavesTheOldFile)
     if (!small.mounted)
         GTEST_SKIP() << "a small file system needs root";
     const QString out = cli.path("small/out.json");
-    writeFile(out, "old export");
-    writeFile(cli.path("small/filler"), QByteArray(8 * 1024, 'f'));
+    WriteWholeFile(out, "old export");
+    WriteWholeFile(cli.path("small/filler"), QByteArray(8 * 1024, 'f'));
     const auto full = cli.run({"export-list", out});
     EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
     EXPECT_TRUE(full.err.contains(out)) << full.err.toStdString();
-    EXPECT_EQ(readFile(out), "old export");
+    EXPECT_EQ(ReadWholeFile(out), "old export");
     EXPECT_TRUE(partFiles(cli.path("small")).isEmpty());
 }
 
@@ -149,20 +139,20 @@ TEST(StoreSafety, ImportOnANearlyFullDiskFailsAndLeavesTheStoreByteForByte)
     const TmpfsMount small(cli.configFolder(), "size=64k");
     if (!small.mounted)
         GTEST_SKIP() << "a small file system needs root";
-    writeFile(cli.path("old.json"), listsMarked("a", 3));
+    WriteWholeFile(cli.path("old.json"), listsMarked("a", 3));
     const QByteArray big = listsMarked(QString(100, QLatin1Char('b')), 22);
-    writeFile(cli.path("big.json"), big);
+    WriteWholeFile(cli.path("big.json"), big);
     int refused = 0;
     for (int freeKb : {4, 8, 12, 16, 20, 24}) {
         SCOPED_TRACE(freeKb);
         QFile::remove(cli.configFolder() + "/filler");
         ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
-        const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
+        const QByteArray before = ReadWholeFile(cli.configFolder() + "/Tarnwick.ini");
         struct statvfs space {};
         ASSERT_EQ(::statvfs(QFile::encodeName(cli.configFolder()).constData(), &space), 0);
         const qint64 available = qint64(space.f_bavail) * qint64(space.f_frsize);
         ASSERT_GT(available, freeKb * 1024);
-        writeFile(cli.configFolder() + "/filler", QByteArray(available - freeKb * 1024, 'f'));
+        WriteWholeFile(cli.configFolder() + "/filler", QByteArray(available - freeKb * 1024, 'f'));
         const auto import = cli.run({"import-list", cli.path("big.json")});
         // The new lists are stored whole, or the command fails, says so and the file is as it was.
         if (import.exitCode == 0) {
@@ -171,7 +161,7 @@ TEST(StoreSafety, ImportOnANearlyFullDiskFailsAndLeavesTheStoreByteForByte)
             ++refused;
             EXPECT_EQ(import.exitCode, 1) << import.err.toStdString();
             EXPECT_TRUE(import.err.contains("unchanged")) << import.err.toStdString();
-            EXPECT_EQ(readFile(cli.configFolder() + "/Tarnwick.ini"), before);
+            EXPECT_EQ(ReadWholeFile(cli.configFolder() + "/Tarnwick.ini"), before);
         }
         EXPECT_TRUE(partFiles(cli.configFolder()).isEmpty());
     }
@@ -181,21 +171,21 @@ TEST(StoreSafety, ImportOnANearlyFullDiskFailsAndLeavesTheStoreByteForByte)
 TEST(StoreSafety, ImportWhileAWindowIsOpenIsRefusedAndExportStillWorks)
 {
     CliRunner cli;
-    writeFile(cli.path("old.json"), listsMarked("a", 2));
+    WriteWholeFile(cli.path("old.json"), listsMarked("a", 2));
     ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
-    const QByteArray before = readFile(cli.configFolder() + "/Tarnwick.ini");
+    const QByteArray before = ReadWholeFile(cli.configFolder() + "/Tarnwick.ini");
 
     QProcess window;
     ASSERT_TRUE(StartWindow(window, cli));
 
-    writeFile(cli.path("new.json"), listsMarked("b", 2));
+    WriteWholeFile(cli.path("new.json"), listsMarked("b", 2));
     const auto import = cli.run({"import-list", cli.path("new.json")});
     EXPECT_EQ(import.exitCode, 1);
     EXPECT_TRUE(import.err.contains("running")) << import.err.toStdString();
-    EXPECT_EQ(readFile(cli.configFolder() + "/Tarnwick.ini"), before);
+    EXPECT_EQ(ReadWholeFile(cli.configFolder() + "/Tarnwick.ini"), before);
     const auto exported = cli.run({"export-list", cli.path("out.json")});
     EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json"))), GiftListsFromJson(listsMarked("a", 2)));
+    EXPECT_EQ(GiftListsFromJson(ReadWholeFile(cli.path("out.json"))), GiftListsFromJson(listsMarked("a", 2)));
 
     window.kill(); // a crash: its claim is left behind and taken over at once
     window.waitForFinished();
@@ -212,7 +202,7 @@ TEST(StoreSafety, AWindowAskedToEndByTheSystemStoresTheListsAsClosingDoes)
         CliRunner cli;
         // Only the oldest key: closing the window writes all four lists' keys.
         const QString store = cli.configFolder() + "/Tarnwick.ini";
-        writeFile(store, "[Quorvel]\nInventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n");
+        WriteWholeFile(store, "[Quorvel]\nInventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n");
 
         QProcess window;
         ASSERT_TRUE(StartWindow(window, cli));
@@ -221,7 +211,7 @@ TEST(StoreSafety, AWindowAskedToEndByTheSystemStoresTheListsAsClosingDoes)
         ASSERT_TRUE(window.waitForFinished(20000));
         EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(window.exitCode(), 0);
-        const QByteArray stored = readFile(store);
+        const QByteArray stored = ReadWholeFile(store);
         EXPECT_TRUE(stored.contains("Relatives")) << stored.toStdString();
         EXPECT_TRUE(stored.contains("Mom")) << stored.toStdString();
     }
@@ -231,8 +221,8 @@ TEST(StoreSafety, EmptyLockFilesLeftBehindDoNotHoldUpAnImport)
 {
     CliRunner cli;
     for (const char* name : {"Tarnwick.ini.lock", "Tarnwick.ini.writing", "Tarnwick.ini.in-use"})
-        writeFile(cli.configFolder() + "/" + name, "");
-    writeFile(cli.path("in.json"), listsMarked("a", 2));
+        WriteWholeFile(cli.configFolder() + "/" + name, "");
+    WriteWholeFile(cli.path("in.json"), listsMarked("a", 2));
     // QLockFile's rule, which QSettings follows, waits 30 s for an empty lock to turn stale.
     const auto import = cli.run({"import-list", cli.path("in.json")}, 20000);
     EXPECT_EQ(import.exitCode, 0) << import.err.toStdString();
@@ -246,24 +236,24 @@ TEST(StoreSafety, FileWithABadLineKeepsItsListsAndACopyAndSaysSo)
     const QByteArray damaged = "[Quorvel]\n"
                                "Inventory%20List=Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||\n"
                                "[Broken\n";
-    writeFile(store, damaged);
+    WriteWholeFile(store, damaged);
     const auto exported = cli.run({"export-list", cli.path("out.json")});
     ASSERT_EQ(exported.exitCode, 0) << exported.err.toStdString();
-    EXPECT_EQ(GiftListsFromJson(readFile(cli.path("out.json")))[0].size(), 1u);
-    EXPECT_EQ(readFile(store), damaged);
+    EXPECT_EQ(GiftListsFromJson(ReadWholeFile(cli.path("out.json")))[0].size(), 1u);
+    EXPECT_EQ(ReadWholeFile(store), damaged);
 
-    writeFile(cli.path("bad.json"), "{not json");
+    WriteWholeFile(cli.path("bad.json"), "{not json");
     const auto refused = cli.run({"import-list", cli.path("bad.json")});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_TRUE(refused.err.contains("unchanged"));
-    EXPECT_EQ(readFile(store), damaged);
+    EXPECT_EQ(ReadWholeFile(store), damaged);
 
-    writeFile(cli.path("new.json"), listsMarked("b", 1));
+    WriteWholeFile(cli.path("new.json"), listsMarked("b", 1));
     const auto import = cli.run({"import-list", cli.path("new.json")});
     ASSERT_EQ(import.exitCode, 0) << import.err.toStdString();
     const QStringList copies = QDir(cli.configFolder()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readFile(cli.configFolder() + "/" + copies.first()), damaged);
+    EXPECT_EQ(ReadWholeFile(cli.configFolder() + "/" + copies.first()), damaged);
     EXPECT_EQ(import.err.count(copies.first()), 1) << import.err.toStdString();
     EXPECT_EQ(storedLists(cli.configFolder()), GiftListsFromJson(listsMarked("b", 1)));
 }
@@ -272,7 +262,7 @@ TEST(StoreSafety, SettingsFileThatIsAFifoOrDeviceLinkIsRefusedAtOnce)
 {
     CliRunner cli;
     const QString store = cli.configFolder() + "/Tarnwick.ini";
-    writeFile(cli.path("in.json"), listsMarked("a", 1));
+    WriteWholeFile(cli.path("in.json"), listsMarked("a", 1));
     ASSERT_EQ(::mkfifo(QFile::encodeName(store).constData(), 0600), 0);
     for (const QStringList& command : {QStringList{"import-list", cli.path("in.json")},
                                        QStringList{"export-list", cli.path("out.json")}}) {
@@ -297,8 +287,8 @@ TEST(StoreSafety, KilledAndConcurrentImportsLeaveWholeOldOrWholeNewLists)
     CliRunner cli;
     const GiftLists oldLists = GiftListsFromJson(listsMarked("old", 22));
     const GiftLists newLists = GiftListsFromJson(listsMarked("new", 22));
-    writeFile(cli.path("old.json"), listsMarked("old", 22));
-    writeFile(cli.path("new.json"), listsMarked("new", 22));
+    WriteWholeFile(cli.path("old.json"), listsMarked("old", 22));
+    WriteWholeFile(cli.path("new.json"), listsMarked("new", 22));
     ASSERT_EQ(cli.run({"import-list", cli.path("old.json")}).exitCode, 0);
 
     QElapsedTimer clock;

@@ -22,7 +22,7 @@ const QByteArray kLists = R"({
 TEST(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("in.json"), kLists);
+    test::WriteWholeFile(cli.path("in.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
     const auto newYear = cli.run({"new-year", "2025"});
     ASSERT_EQ(newYear.exitCode, 0) << newYear.err.toStdString();
@@ -39,7 +39,7 @@ TEST(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
 
     // The people stay for the next Christmas without presents.
     ASSERT_EQ(cli.run({"export-list", cli.path("now.json")}).exitCode, 0);
-    const QJsonObject now = QJsonDocument::fromJson(test::ReadTestFile(cli.path("now.json"))).object();
+    const QJsonObject now = QJsonDocument::fromJson(test::ReadWholeFile(cli.path("now.json"))).object();
     EXPECT_EQ(now["Family"].toArray()[0].toObject()["Present"].toString(), "");
     EXPECT_EQ(now["Family"].toArray()[0].toObject()["Likes"].toString(), "walks");
     EXPECT_FALSE(now.contains("History")) << "the history is written on request only";
@@ -48,7 +48,7 @@ TEST(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
 TEST(YearsOnTheCommandLine, TheHistorySurvivesImportAndTravelsWithExportHistory)
 {
     CliRunner cli;
-    test::WriteTestFile(cli.path("in.json"), kLists);
+    test::WriteWholeFile(cli.path("in.json"), kLists);
     ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
     ASSERT_EQ(cli.run({"new-year", "2024"}).exitCode, 0);
     ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
@@ -60,7 +60,7 @@ TEST(YearsOnTheCommandLine, TheHistorySurvivesImportAndTravelsWithExportHistory)
     ASSERT_EQ(other.run({"import-list", cli.path("all.json")}).exitCode, 0);
     EXPECT_EQ(other.run({"history"}).out, before);
 
-    test::WriteTestFile(cli.path("bad.json"), R"({"History": {"twenty": {}}})");
+    test::WriteWholeFile(cli.path("bad.json"), R"({"History": {"twenty": {}}})");
     const auto refused = other.run({"import-list", cli.path("bad.json")});
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_TRUE(refused.err.contains("\"twenty\"")) << refused.err.toStdString();

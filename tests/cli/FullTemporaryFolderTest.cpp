@@ -8,6 +8,7 @@
 #include "generate/WorkbookExport.h"
 #include "preview/SaveInFormat.h"
 #include "platform/ErrorReport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,12 +21,6 @@ using quorvel::test::CliRunner;
 using quorvel::test::SmallFileSystem;
 
 namespace {
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // What independent readers find wrong with a written workbook; empty when they read it whole.
 QString ReadersComplaint(const QString& path)
@@ -62,7 +57,7 @@ protected:
         list.close();
         output = cli.path(QStringLiteral("gifts.") + GetParam());
         ASSERT_EQ(generate().exitCode, 0);
-        old = ReadBytes(output);
+        old = quorvel::test::ReadWholeFile(output);
         ASSERT_TRUE(ReadersComplaint(output).isEmpty()) << ReadersComplaint(output).toStdString();
     }
 
@@ -77,7 +72,7 @@ protected:
         if (succeeded)
             EXPECT_TRUE(ReadersComplaint(output).isEmpty()) << ReadersComplaint(output).toStdString();
         else
-            EXPECT_EQ(ReadBytes(output), old) << message.toStdString();
+            EXPECT_EQ(quorvel::test::ReadWholeFile(output), old) << message.toStdString();
         EXPECT_EQ(QDir(temporary.path()).entryList({"quorvel-*", "*.part"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 

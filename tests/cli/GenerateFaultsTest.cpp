@@ -3,6 +3,7 @@
 
 #include "tests/cli/CliRunner.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,19 +24,6 @@ using quorvel::test::CliRunner;
 
 namespace {
 
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QString ShellQuoted(const QString& text)
 {
     QString quoted = text;
@@ -51,7 +39,7 @@ mode_t ModeOf(const QString& path)
 
 class GenerateFaults : public ::testing::Test {
 protected:
-    void SetUp() override { WriteBytes(cli.path("list.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})"); }
+    void SetUp() override { quorvel::test::WriteWholeFile(cli.path("list.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})"); }
 
     CliResult generate(const QString& output, const QStringList& more = {}, int timeoutMs = 60000) const
     {
@@ -72,10 +60,10 @@ protected:
 // libgsf logs what it finds wrong with a damaged compound file; the user sees our one message.
 TEST_F(GenerateFaults, DamagedTemplateGivesOneMessageAndNoLibraryNoise)
 {
-    QByteArray bytes = ReadBytes(templatePath());
+    QByteArray bytes = quorvel::test::ReadWholeFile(templatePath());
     ASSERT_GT(bytes.size(), 0x50);
     bytes.replace(0x4C, 4, QByteArray("\xA9\xFF\xFF\xFF", 4)); // first sector of the allocation table out of range
-    WriteBytes(cli.path("damaged.xlt"), bytes);
+    quorvel::test::WriteWholeFile(cli.path("damaged.xlt"), bytes);
     const CliResult result = generate(cli.path("out.xls"), {"--template", cli.path("damaged.xlt")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("cannot be opened: it is damaged")) << result.err.toStdString();
@@ -132,12 +120,12 @@ TEST_F(GenerateFaults, LinkedOutputStaysALink)
 {
     ASSERT_TRUE(QDir(work()).mkdir("real"));
     const QString target = cli.path("real/gifts.xls");
-    WriteBytes(target, "old");
+    quorvel::test::WriteWholeFile(target, "old");
     ASSERT_TRUE(QFile::link(target, cli.path("gifts.xls")));
     ASSERT_EQ(generate(cli.path("gifts.xls")).exitCode, 0);
     EXPECT_TRUE(QFileInfo(cli.path("gifts.xls")).isSymLink());
-    EXPECT_NE(ReadBytes(target), "old");
-    EXPECT_EQ(ReadBytes(target).left(4), QByteArray("\xD0\xCF\x11\xE0", 4));
+    EXPECT_NE(quorvel::test::ReadWholeFile(target), "old");
+    EXPECT_EQ(quorvel::test::ReadWholeFile(target).left(4), QByteArray("\xD0\xCF\x11\xE0", 4));
     EXPECT_EQ(filesIn(cli.path("real")), QStringList{"gifts.xls"});
 }
 
@@ -169,13 +157,13 @@ TEST_F(GenerateFaults, OutputsKeepTheirPermissionsOrFollowTheUmask)
     EXPECT_EQ(ModeOf(cli.path("new.xls")), 0600u);
     EXPECT_EQ(ModeOf(cli.path("new.png")), 0600u);
 
-    WriteBytes(cli.path("old.xls"), "old");
+    quorvel::test::WriteWholeFile(cli.path("old.xls"), "old");
     ASSERT_EQ(::chmod(QFile::encodeName(cli.path("old.xls")).constData(), 0640), 0);
     const CliResult replaced = cli.runScript(QStringLiteral("umask 022; exec \"$QUORVEL\" generate --list %1 --output %2")
                                                  .arg(quotedList, ShellQuoted(cli.path("old.xls"))));
     ASSERT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_EQ(ModeOf(cli.path("old.xls")), 0640u);
-    EXPECT_NE(ReadBytes(cli.path("old.xls")), "old");
+    EXPECT_NE(quorvel::test::ReadWholeFile(cli.path("old.xls")), "old");
 }
 
 // Two runs on one output at the same time each write a whole workbook of their own.
@@ -206,17 +194,17 @@ TEST_F(GenerateFaults, KilledRunsLeaveTheOldOrTheNewWorkbookWhole)
 {
     const QString output = cli.path("gifts.xls");
     const QString picture = cli.path("gifts.png");
-    WriteBytes(cli.path("other.json"), R"({"Friends": [{"Name": "Ann", "Present": "Tea", "Cost": "$12"}]})");
+    quorvel::test::WriteWholeFile(cli.path("other.json"), R"({"Friends": [{"Name": "Ann", "Present": "Tea", "Cost": "$12"}]})");
     // The new workbook and picture whole, and how long a run takes from start to end.
     QElapsedTimer timer;
     timer.start();
     ASSERT_EQ(generate(cli.path("new.xls"), {"--list", cli.path("other.json"), "--picture", cli.path("new.png")}).exitCode, 0);
     const qint64 runMs = std::max<qint64>(timer.elapsed(), 20);
-    const QByteArray whole = ReadBytes(cli.path("new.xls"));
-    const QByteArray wholePicture = ReadBytes(cli.path("new.png"));
+    const QByteArray whole = quorvel::test::ReadWholeFile(cli.path("new.xls"));
+    const QByteArray wholePicture = quorvel::test::ReadWholeFile(cli.path("new.png"));
     ASSERT_FALSE(wholePicture.isEmpty());
     ASSERT_EQ(generate(output).exitCode, 0);
-    const QByteArray old = ReadBytes(output);
+    const QByteArray old = quorvel::test::ReadWholeFile(output);
     ASSERT_NE(old, whole);
 
     QProcessEnvironment environment = cli.environment;
@@ -234,18 +222,18 @@ TEST_F(GenerateFaults, KilledRunsLeaveTheOldOrTheNewWorkbookWhole)
         QThread::msleep(static_cast<unsigned long>(delay(random)));
         process.kill();
         process.waitForFinished();
-        const QByteArray now = ReadBytes(output);
+        const QByteArray now = quorvel::test::ReadWholeFile(output);
         ASSERT_TRUE(now == old || now == whole) << "run " << run << ": " << now.size() << " bytes";
-        const QByteArray nowPicture = ReadBytes(picture);
+        const QByteArray nowPicture = quorvel::test::ReadWholeFile(picture);
         ASSERT_TRUE(!QFile::exists(picture) || nowPicture == wholePicture) << "run " << run << ": picture of "
                                                                              << nowPicture.size() << " bytes";
         if (now == whole) {
             ++replaced;
-            WriteBytes(output, old);
+            quorvel::test::WriteWholeFile(output, old);
         }
     }
     ASSERT_EQ(generate(output, {"--list", cli.path("other.json"), "--picture", picture}).exitCode, 0);
-    EXPECT_EQ(ReadBytes(output), whole);
+    EXPECT_EQ(quorvel::test::ReadWholeFile(output), whole);
     const QStringList left = filesIn(work());
     for (const QString& name : left)
         EXPECT_FALSE(name.contains(".part")) << name.toStdString() << " left by a killed run";

@@ -31,20 +31,20 @@ QStringList ProgramFolders(const QString& folder)
 TEST(Leftovers, AWorkbookThatCannotBeWrittenLeavesThePictureAsItWas)
 {
     CliRunner cli;
-    quorvel::test::WriteTestFile(cli.path("list.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
+    quorvel::test::WriteWholeFile(cli.path("list.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
     quorvel::test::SmallFileSystem full(cli.path("full"), 64);
     if (!full.mounted())
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString output = full.path() + "/gifts.xls";
-    quorvel::test::WriteTestFile(output, "old workbook");
-    quorvel::test::WriteTestFile(cli.path("sheet.png"), "old picture");
+    quorvel::test::WriteWholeFile(output, "old workbook");
+    quorvel::test::WriteWholeFile(cli.path("sheet.png"), "old picture");
     ASSERT_TRUE(full.leaveFree(0));
     const CliResult result = cli.run(
         {"generate", "--list", cli.path("list.json"), "--output", output, "--picture", cli.path("sheet.png")});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.err.contains("Nothing was changed")) << result.err.toStdString();
-    EXPECT_EQ(quorvel::test::ReadTestFile(output), "old workbook");
-    EXPECT_EQ(quorvel::test::ReadTestFile(cli.path("sheet.png")), "old picture");
+    EXPECT_EQ(quorvel::test::ReadWholeFile(output), "old workbook");
+    EXPECT_EQ(quorvel::test::ReadWholeFile(cli.path("sheet.png")), "old picture");
     EXPECT_EQ(QDir(cli.path(".")).entryList(QDir::Files | QDir::Hidden), (QStringList{"list.json", "sheet.png"}));
 }
 

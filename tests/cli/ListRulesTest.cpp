@@ -36,9 +36,9 @@ class ListRules : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        test::WriteTestFile(cli.path("one.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
+        test::WriteWholeFile(cli.path("one.json"), R"({"Family": [{"Name": "Mom", "Cost": "$89"}]})");
         ASSERT_EQ(run({"generate", "--list", cli.path("one.json"), "--output", output()}).exitCode, 0);
-        old = test::ReadTestFile(output());
+        old = test::ReadWholeFile(output());
     }
     CliResult run(const QStringList& arguments) { return cli.run(arguments); }
     CliResult generateFromStore() { return run({"generate", "--output", output()}); }
@@ -61,7 +61,7 @@ TEST_F(ListRules, GenerateFromAStoreThatCannotBeReadChangesNothing)
         const CliResult result = generateFromStore();
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains("Cannot read the stored lists")) << result.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
         ASSERT_TRUE(QDir().rmdir(store) && QFile::rename(store + ".aside", store));
     }
     {
@@ -75,7 +75,7 @@ TEST_F(ListRules, GenerateFromAStoreThatCannotBeReadChangesNothing)
         const CliResult result = generateFromStore();
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains("Cannot read the stored lists")) << result.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
     }
 }
 
@@ -90,22 +90,22 @@ TEST_F(ListRules, MoreEntriesThanTheSheetHoldsAreKeptAndOnlyTheWorkbookIsRefused
         const CliResult generated = generateFromStore();
         EXPECT_EQ(generated.exitCode, 1);
         EXPECT_TRUE(generated.err.contains(said)) << generated.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
 
         const CliResult exported = run({"export-list", cli.path("all.json")});
         EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
         EXPECT_TRUE(exported.err.contains(said)) << exported.err.toStdString();
-        EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("all.json")))[0].size(), size_t(count));
+        EXPECT_EQ(GiftListsFromJson(test::ReadWholeFile(cli.path("all.json")))[0].size(), size_t(count));
 
         const CliResult imported = run({"import-list", cli.path("all.json")});
         EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
         ASSERT_EQ(run({"export-list", cli.path("again.json")}).exitCode, 0);
-        EXPECT_EQ(test::ReadTestFile(cli.path("again.json")), test::ReadTestFile(cli.path("all.json")));
+        EXPECT_EQ(test::ReadWholeFile(cli.path("again.json")), test::ReadWholeFile(cli.path("all.json")));
 
         const CliResult fromFile = run({"generate", "--list", cli.path("all.json"), "--output", output()});
         EXPECT_EQ(fromFile.exitCode, 1);
         EXPECT_TRUE(fromFile.err.contains(said)) << fromFile.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
     }
 }
 
@@ -114,19 +114,19 @@ TEST_F(ListRules, AFieldLongerThanACellIsKeptAndNamedWhenAWorkbookRefusesIt)
 {
     GiftLists lists;
     lists[2] = {GiftEntry{"Ann", "", "", "", ""}, GiftEntry{"Bo", QString(40000, QLatin1Char('x')), "", "", ""}};
-    test::WriteTestFile(cli.path("long.json"), GiftListsToJson(lists));
+    test::WriteWholeFile(cli.path("long.json"), GiftListsToJson(lists));
     const QString said = QStringLiteral("The \"Likes\" of entry 2 of \"Friends\" has 40,000 characters");
     const CliResult imported = run({"import-list", cli.path("long.json")});
     EXPECT_EQ(imported.exitCode, 0) << imported.err.toStdString();
     EXPECT_TRUE(imported.err.contains(said)) << imported.err.toStdString();
     ASSERT_EQ(run({"export-list", cli.path("out.json")}).exitCode, 0);
-    EXPECT_EQ(GiftListsFromJson(test::ReadTestFile(cli.path("out.json"))), lists);
+    EXPECT_EQ(GiftListsFromJson(test::ReadWholeFile(cli.path("out.json"))), lists);
     for (const QStringList& generate : {QStringList{"generate", "--output", output()},
                                         QStringList{"generate", "--list", cli.path("long.json"), "--output", output()}}) {
         const CliResult result = run(generate);
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.err.contains(said)) << result.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
     }
 }
 
@@ -134,7 +134,7 @@ TEST_F(ListRules, AFieldLongerThanACellIsKeptAndNamedWhenAWorkbookRefusesIt)
 TEST_F(ListRules, ImportAndGenerateRefuseTextThatWouldChangeAlike)
 {
     ASSERT_EQ(run({"import-list", cli.path("one.json")}).exitCode, 0);
-    const QByteArray stored = test::ReadTestFile(cli.configFolder() + "/Tarnwick.ini");
+    const QByteArray stored = test::ReadWholeFile(cli.configFolder() + "/Tarnwick.ini");
     const struct {
         QByteArray json;
         const char* said;
@@ -145,14 +145,14 @@ TEST_F(ListRules, ImportAndGenerateRefuseTextThatWouldChangeAlike)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.said);
-        test::WriteTestFile(cli.path("bad.json"), c.json);
+        test::WriteWholeFile(cli.path("bad.json"), c.json);
         const CliResult imported = run({"import-list", cli.path("bad.json")});
         EXPECT_EQ(imported.exitCode, 1);
         EXPECT_TRUE(imported.err.contains(QString::fromUtf8(c.said))) << imported.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(cli.configFolder() + "/Tarnwick.ini"), stored);
+        EXPECT_EQ(test::ReadWholeFile(cli.configFolder() + "/Tarnwick.ini"), stored);
         const CliResult generated = run({"generate", "--list", cli.path("bad.json"), "--output", output()});
         EXPECT_EQ(generated.exitCode, 1);
         EXPECT_TRUE(generated.err.contains(QString::fromUtf8(c.said))) << generated.err.toStdString();
-        EXPECT_EQ(test::ReadTestFile(output()), old);
+        EXPECT_EQ(test::ReadWholeFile(output()), old);
     }
 }

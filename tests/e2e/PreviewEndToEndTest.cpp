@@ -10,6 +10,7 @@
 #include "preview/PictureBox.h"
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +26,6 @@
 
 namespace quorvel {
 namespace {
-
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The share of pixels that are not white.
 double InkedShare(const QImage& picture)
@@ -150,7 +145,7 @@ TEST_F(PreviewEndToEnd, GenerateLookSaveGoBackGenerateAgainAndClose)
     fakes.dialogs.answers.push_back(target);
     Click(preview, "PushButton6");
     EXPECT_EQ(fakes.messages.shown.back().text, QStringLiteral("Done."));
-    EXPECT_EQ(Bytes(target), Bytes(workbook));
+    EXPECT_EQ(quorvel::test::ReadWholeFile(target), quorvel::test::ReadWholeFile(workbook));
     QProcess xlrd;
     xlrd.start(test::SystemPython(),
                {QStringLiteral("-c"), QStringLiteral("import sys, xlrd\n"
@@ -290,7 +285,7 @@ TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
     Key(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fakes.messages.shown.empty(); }));
     EXPECT_EQ(fakes.messages.shown.back().text, QStringLiteral("Done."));
-    EXPECT_EQ(Bytes(target), Bytes(workbook));
+    EXPECT_EQ(quorvel::test::ReadWholeFile(target), quorvel::test::ReadWholeFile(workbook));
 
     // Escape is "< Back".
     Key(Qt::Key_Escape);

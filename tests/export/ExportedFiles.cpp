@@ -96,6 +96,13 @@ const QMap<QString, QString>& ExportFailures()
     return Make().failures;
 }
 
+void ExportedTemplateTest::SetUp()
+{
+    const QString name = QString::fromStdString(GetParam());
+    ASSERT_TRUE(ExportFailures().value(name).isEmpty()) << ExportFailures().value(name).toStdString();
+    workbook = ExportedWorkbooks().value(name);
+}
+
 QString ExportFolder()
 {
     return Make().folder.path();

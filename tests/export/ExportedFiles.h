@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace quorvel::test {
 
 // One template filled with the sample lists by the generation run's steps, in the three formats.
@@ -25,6 +29,14 @@ const QMap<QString, ExportedWorkbook>& ExportedWorkbooks();
 const QMap<QString, QString>& ExportFailures();
 // The folder they lie in.
 QString ExportFolder();
+
+// A test over the files exported from each template, named by the parameter; it fails at once
+// when that template could not be exported.
+class ExportedTemplateTest : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override;
+    ExportedWorkbook workbook;
+};
 
 // Runs a Debian tool; its output (stdout and stderr).
 QString ToolOutput(const QString& program, const QStringList& arguments, int* exitCode = nullptr);

@@ -29,16 +29,7 @@ QSizeF PageSize(const QString& info)
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
 }
 
-class PdfExportTest : public ::testing::TestWithParam<std::string> {
-protected:
-    void SetUp() override
-    {
-        const QString name = QString::fromStdString(GetParam());
-        ASSERT_TRUE(ExportFailures().value(name).isEmpty()) << ExportFailures().value(name).toStdString();
-        workbook = ExportedWorkbooks().value(name);
-    }
-    ExportedWorkbook workbook;
-};
+class PdfExportTest : public ExportedTemplateTest {};
 
 TEST_P(PdfExportTest, OneLandscapeA4PageWithSearchableTextInEmbeddedFonts)
 {

@@ -46,15 +46,16 @@ QJsonObject ActiveSheet(const QJsonObject& dump)
     return {};
 }
 
-class XlsxExportTest : public ::testing::TestWithParam<std::string> {
+class XlsxExportTest : public ExportedTemplateTest {};
+
+// The embedded engine with our template open, for tests that change the model or write it.
+class OpenTemplate : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const QString name = QString::fromStdString(GetParam());
-        ASSERT_TRUE(ExportFailures().value(name).isEmpty()) << ExportFailures().value(name).toStdString();
-        workbook = ExportedWorkbooks().value(name);
-    }
-    ExportedWorkbook workbook;
+    PrivateClipboard clipboard;
+    SystemClock clock;
+    StdRandomSource random;
+    workbook::EmbeddedSpreadsheetApp app{clipboard, clock, random};
+    workbook::EmbeddedWorkbook& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(Templates().xmas));
 };
 
 TEST_P(XlsxExportTest, OpenpyxlReadsTheSheetValuesFormatsAndPageSetup)
@@ -156,13 +157,8 @@ TEST(XlsxExport, OurTemplateLosesNothingWorthAWarning)
     EXPECT_TRUE(ExportedWorkbooks()["xmas"].warnings.isEmpty()) << ExportedWorkbooks()["xmas"].warnings.toStdString();
 }
 
-TEST(XlsxExport, WhatTheWriterCannotCarryIsListed)
+TEST_F(OpenTemplate, WhatTheWriterCannotCarryIsListed)
 {
-    PrivateClipboard clipboard;
-    SystemClock clock;
-    StdRandomSource random;
-    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
-    auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(Templates().xmas));
     workbook::Sheet& sheet = *book.model().sheets.back();
     // An embedded chart and a comment (OBJ records of kinds 5 and 0x19 with the NOTE), a hyperlink.
     const auto obj = [](std::uint8_t kind) {
@@ -184,13 +180,8 @@ TEST(XlsxExport, WhatTheWriterCannotCarryIsListed)
 
 // Column settings stand in the model once: a width or a hidden flag changed there is what the
 // saved .xls, the .xlsx and the picture all show.
-TEST(XlsxExport, ColumnSettingsChangedInTheModelReachEveryWriter)
+TEST_F(OpenTemplate, ColumnSettingsChangedInTheModelReachEveryWriter)
 {
-    PrivateClipboard clipboard;
-    SystemClock clock;
-    StdRandomSource random;
-    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
-    auto& book = static_cast<workbook::EmbeddedWorkbook&>(app.openWorkbook(Templates().xmas));
     workbook::Workbook& model = book.model();
     const int active = model.activeSheet;
     workbook::Sheet& sheet = *model.sheets[std::size_t(active)];
@@ -224,13 +215,8 @@ TEST(XlsxExport, ColumnSettingsChangedInTheModelReachEveryWriter)
     EXPECT_EQ(written["hidden"].toArray(), QJsonArray{QStringLiteral("E")});
 }
 
-TEST(XlsxExport, AnUnwritableTargetIsAClearFailureAndLeavesNoFile)
+TEST_F(OpenTemplate, AnUnwritableTargetIsAClearFailureAndLeavesNoFile)
 {
-    PrivateClipboard clipboard;
-    SystemClock clock;
-    StdRandomSource random;
-    workbook::EmbeddedSpreadsheetApp app(clipboard, clock, random);
-    SpreadsheetWorkbook& book = app.openWorkbook(Templates().xmas);
     const QString missing = ExportFolder() + QStringLiteral("/no such folder/gifts.xlsx");
     for (WorkbookFormat format : {WorkbookFormat::Xlsx, WorkbookFormat::Pdf}) {
         try {

@@ -4,6 +4,7 @@
 
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftList.h"
+#include "tests/support/TestFiles.h"
 
 #include <QColor>
 #include <QDir>
@@ -21,12 +22,6 @@ namespace {
 
 using LibreOfficeSpreadsheet = OfficeFixture;
 using LibreOfficeSpreadsheetDeathTest = OfficeFixture;
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void fillSampleLists(GiftList& lists)
 {
@@ -67,11 +62,11 @@ void generate(SpreadsheetProvider& provider, const QString& templatePath, const 
 TEST_F(LibreOfficeSpreadsheet, FillsTheTemplateAndSavesWhatReadersSee)
 {
     const QString templatePath = makeTemplate();
-    const QByteArray templateBefore = fileBytes(templatePath);
+    const QByteArray templateBefore = quorvel::test::ReadWholeFile(templatePath);
     const QString saved = scratch(QStringLiteral("vormel12345678.xls"));
     generate(*mProvider, templatePath, saved);
     EXPECT_EQ(officeProcessesLeft(), 0);
-    EXPECT_EQ(fileBytes(templatePath), templateBefore) << "the template opens as a new workbook";
+    EXPECT_EQ(quorvel::test::ReadWholeFile(templatePath), templateBefore) << "the template opens as a new workbook";
     QFile fresh(scratch(QStringLiteral("fresh")));
     ASSERT_TRUE(fresh.open(QIODevice::WriteOnly));
     EXPECT_EQ(QFileInfo(saved).permissions(), fresh.permissions()) << "saved like any new file";

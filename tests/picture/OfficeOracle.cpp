@@ -10,26 +10,11 @@
 
 namespace picture_oracle {
 
-int Run(const QString& program, const QStringList& arguments, QString* output, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted() || !process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
 QString MakeFormattedWorkbook(const QString& path)
 {
     const QString script = quorvel::test::SourceDir() + QStringLiteral("/tests/picture/make_formatted_workbook.py");
     QString output;
-    if (Run(quorvel::test::SystemPython(), {script, path}, &output) != 0 || !QFileInfo::exists(path))
+    if (quorvel::test::RunProgram(quorvel::test::SystemPython(), {script, path}, &output) != 0 || !QFileInfo::exists(path))
         return QStringLiteral("python3-xlwt could not write the workbook: ") + output;
     return {};
 }
@@ -84,9 +69,10 @@ std::vector<QStringList> LibreOfficeShownCells(const QString& workbookPath, cons
     // Comma, quote, UTF-8, from line 1, US English, quote text, detect nothing, formulas off,
     // contents as shown.
     const QString filter = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true");
-    const int code = Run(QStringLiteral("soffice"),
-                         {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
-                          QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), workFolder, workbookPath});
+    const int code = quorvel::test::RunProgram(
+        QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+                                    QStringLiteral("--convert-to"), filter, QStringLiteral("--outdir"), workFolder,
+                                    workbookPath});
     QFile csv(workFolder + QLatin1Char('/') + QFileInfo(workbookPath).completeBaseName() + QStringLiteral(".csv"));
     if (code != 0 || !csv.open(QIODevice::ReadOnly))
         return {};

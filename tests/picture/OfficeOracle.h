@@ -8,10 +8,6 @@
 // The real readers the picture is checked against.
 namespace picture_oracle {
 
-// Runs a program; returns its exit code (-1 when it could not run or timed out) and fills
-// `output` with what it printed.
-int Run(const QString& program, const QStringList& arguments, QString* output = nullptr, int timeoutMs = 120000);
-
 // Writes the formatted test workbook with python3-xlwt; empty on success, else the reason.
 QString MakeFormattedWorkbook(const QString& path);
 

@@ -1,6 +1,8 @@
 #include "platform/AtomicFile.h"
 #include "tests/support/FailingFileService.h"
 #include "tests/support/ScratchDevice.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,22 +16,9 @@
 #include <unistd.h>
 
 using namespace quorvel;
-using quorvel::test::FailingFileService;
+using namespace quorvel::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 mode_t modeOf(const QString& path)
 {
@@ -51,11 +40,6 @@ bool isLink(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-QStringList folderEntries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
 QByteArray bigContents()
 {
     QByteArray bytes;
@@ -73,16 +57,6 @@ private:
     mode_t mOld;
 };
 
-// A pid that belonged to a process that has ended.
-pid_t deadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
-}
-
 class AtomicFile : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -98,23 +72,23 @@ TEST_F(AtomicFile, WritesNewFileWholeWithTheUsersUmaskAndLeavesNothingElse)
     const FileWriteResult written = WriteFileAtomically(target(), contents);
     ASSERT_TRUE(written.ok) << written.error.toStdString();
     EXPECT_TRUE(written.error.isEmpty());
-    EXPECT_EQ(readAll(target()), contents);
+    EXPECT_EQ(ReadWholeFile(target()), contents);
     EXPECT_EQ(modeOf(target()), mode_t(0640));
-    EXPECT_EQ(folderEntries(dir.path()), QStringList{"list.json"});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"list.json"});
 }
 
 TEST_F(AtomicFile, ReplacedFileKeepsItsMode)
 {
     const ScopedUmask mask(022);
-    put(target(), "old");
+    WriteWholeFile(target(), "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0600), 0);
     ASSERT_TRUE(WriteFileAtomically(target(), "new").ok);
-    EXPECT_EQ(readAll(target()), "new");
+    EXPECT_EQ(ReadWholeFile(target()), "new");
     EXPECT_EQ(modeOf(target()), mode_t(0600));
 
     ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0444), 0);
     ASSERT_TRUE(WriteFileAtomically(target(), "newer").ok);
-    EXPECT_EQ(readAll(target()), "newer");
+    EXPECT_EQ(ReadWholeFile(target()), "newer");
     EXPECT_EQ(modeOf(target()), mode_t(0444));
 }
 
@@ -127,17 +101,17 @@ TEST_F(AtomicFile, AnyFailedStepLeavesTheOldFileAndNoTemporary)
         void (*arm)(FailingFileService&);
     };
     const Case cases[] = {
-        {"first write", [](FailingFileService& f) { f.failWriteAt = 1; }},
+        {"first write", [](FailingFileService& f) { f.writes.failAt = 1; }},
         {"short write, then full", [](FailingFileService& f) { f.shortWriteAt = 1; }},
         {"disk full after 4 KB", [](FailingFileService& f) { f.fillDiskAfter(4096); }},
         {"disk full after all but one byte", [](FailingFileService& f) { f.fillDiskAfter(199999); }},
-        {"flush of the file", [](FailingFileService& f) { f.failFsyncAt = 1; }},
-        {"rename", [](FailingFileService& f) { f.failRenameAt = 1; }},
-        {"create", [](FailingFileService& f) { f.failCreateAt = 1; }},
+        {"flush of the file", [](FailingFileService& f) { f.fsyncs.failAt = 1; }},
+        {"rename", [](FailingFileService& f) { f.renames.failAt = 1; }},
+        {"create", [](FailingFileService& f) { f.creates.failAt = 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        put(target(), old);
+        WriteWholeFile(target(), old);
         FailingFileService files;
         c.arm(files);
         const FileWriteResult written = WriteFileAtomically(target(), contents, files);
@@ -145,39 +119,39 @@ TEST_F(AtomicFile, AnyFailedStepLeavesTheOldFileAndNoTemporary)
         EXPECT_FALSE(written.targetReplaced);
         EXPECT_TRUE(written.error.contains(target())) << written.error.toStdString();
         EXPECT_TRUE(written.error.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << written.error.toStdString();
-        EXPECT_EQ(readAll(target()), old);
-        EXPECT_EQ(folderEntries(dir.path()), QStringList{"list.json"});
+        EXPECT_EQ(ReadWholeFile(target()), old);
+        EXPECT_EQ(FolderEntries(dir.path()), QStringList{"list.json"});
     }
 }
 
 TEST_F(AtomicFile, PermissionsThatCannotBeGivenFailTheWriteAndKeepTheOldFile)
 {
-    put(target(), "old");
+    WriteWholeFile(target(), "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0640), 0);
     FailingFileService files;
-    files.failChmodAt = 1;
+    files.chmods.failAt = 1;
     files.error = EPERM;
     const FileWriteResult written = WriteFileAtomically(target(), "new", files);
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.error.contains("permissions could not be set")) << written.error.toStdString();
     EXPECT_TRUE(written.error.contains(QString::fromLocal8Bit(strerror(EPERM)))) << written.error.toStdString();
-    EXPECT_EQ(readAll(target()), "old");
+    EXPECT_EQ(ReadWholeFile(target()), "old");
     EXPECT_EQ(modeOf(target()), mode_t(0640));
-    EXPECT_EQ(folderEntries(dir.path()), QStringList{"list.json"});
+    EXPECT_EQ(FolderEntries(dir.path()), QStringList{"list.json"});
 }
 
 // A file system without permissions of its own (FAT) refuses every change; a file that has the
 // permissions anyway is written.
 TEST_F(AtomicFile, ARefusedChangeToThePermissionsTheFileHasIsNoFailure)
 {
-    put(target(), "old");
+    WriteWholeFile(target(), "old");
     ASSERT_EQ(::chmod(QFile::encodeName(target()).constData(), 0600), 0); // as the temporary is made
     FailingFileService files;
-    files.failChmodAt = 1;
+    files.chmods.failAt = 1;
     files.error = EPERM;
     ASSERT_TRUE(WriteFileAtomically(target(), "new", files).ok);
-    EXPECT_EQ(readAll(target()), "new");
-    EXPECT_EQ(files.chmods, 1);
+    EXPECT_EQ(ReadWholeFile(target()), "new");
+    EXPECT_EQ(files.chmods.made, 1);
 }
 
 TEST_F(AtomicFile, ShortWritesThatGoOnAreNotFailures)
@@ -195,26 +169,26 @@ TEST_F(AtomicFile, ShortWritesThatGoOnAreNotFailures)
     } files;
     const QByteArray contents = bigContents();
     ASSERT_TRUE(WriteFileAtomically(target(), contents, files).ok);
-    EXPECT_EQ(readAll(target()), contents);
+    EXPECT_EQ(ReadWholeFile(target()), contents);
 }
 
 TEST_F(AtomicFile, FailedFolderFlushIsReported)
 {
     FailingFileService files;
-    files.failFsyncAt = 2; // the first is the file's, the second the folder's
+    files.fsyncs.failAt = 2; // the first is the file's, the second the folder's
     files.error = EIO;
     const FileWriteResult written = WriteFileAtomically(target(), "x", files);
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.targetReplaced);
     EXPECT_TRUE(written.error.contains("folder")) << written.error.toStdString();
-    EXPECT_EQ(readAll(target()), "x");
+    EXPECT_EQ(ReadWholeFile(target()), "x");
 }
 
 TEST_F(AtomicFile, LinkToRegularFileStaysALinkAndItsTargetIsReplaced)
 {
     QDir(dir.path()).mkdir("real");
     const QString real = dir.filePath("real/settings.ini");
-    put(real, "old");
+    WriteWholeFile(real, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     ASSERT_TRUE(QFile::link("real/settings.ini", dir.filePath("relative.ini")));
     ASSERT_TRUE(QFile::link(dir.filePath("relative.ini"), dir.filePath("chain.ini")));
@@ -222,9 +196,9 @@ TEST_F(AtomicFile, LinkToRegularFileStaysALinkAndItsTargetIsReplaced)
     ASSERT_TRUE(WriteFileAtomically(dir.filePath("chain.ini"), "new").ok);
     EXPECT_TRUE(isLink(dir.filePath("chain.ini")));
     EXPECT_TRUE(isLink(dir.filePath("relative.ini")));
-    EXPECT_EQ(readAll(real), "new");
+    EXPECT_EQ(ReadWholeFile(real), "new");
     EXPECT_EQ(modeOf(real), mode_t(0640));
-    EXPECT_EQ(folderEntries(dir.filePath("real")), QStringList{"settings.ini"});
+    EXPECT_EQ(FolderEntries(dir.filePath("real")), QStringList{"settings.ini"});
 }
 
 TEST_F(AtomicFile, DanglingLinkCreatesItsTarget)
@@ -232,7 +206,7 @@ TEST_F(AtomicFile, DanglingLinkCreatesItsTarget)
     ASSERT_TRUE(QFile::link("made.ini", dir.filePath("link.ini")));
     ASSERT_TRUE(WriteFileAtomically(dir.filePath("link.ini"), "new").ok);
     EXPECT_TRUE(isLink(dir.filePath("link.ini")));
-    EXPECT_EQ(readAll(dir.filePath("made.ini")), "new");
+    EXPECT_EQ(ReadWholeFile(dir.filePath("made.ini")), "new");
 }
 
 TEST_F(AtomicFile, SpecialFilesAreRefusedAtOnceAndLeftAlone)
@@ -272,7 +246,7 @@ TEST_F(AtomicFile, SpecialFilesAreRefusedAtOnceAndLeftAlone)
     EXPECT_TRUE(NotRegularFileProblem(target()).isEmpty()); // missing
     QByteArray read;
     EXPECT_TRUE(ReadRegularFile(target(), read).contains(strerror(ENOENT)));
-    put(target(), "x");
+    WriteWholeFile(target(), "x");
     EXPECT_TRUE(NotRegularFileProblem(target()).isEmpty());
     EXPECT_TRUE(ReadRegularFile(dir.filePath("to-target"), read).contains(strerror(ENOENT)));
     ASSERT_TRUE(QFile::link(target(), dir.filePath("to-target")));
@@ -287,24 +261,24 @@ TEST_F(AtomicFile, LongestLegalNamesCanBeWritten)
     ASSERT_EQ(QFile::encodeName(ascii.mid(dir.path().size() + 1)).size(), 255);
     const FileWriteResult written = WriteFileAtomically(ascii, "a");
     ASSERT_TRUE(written.ok) << written.error.toStdString();
-    EXPECT_EQ(readAll(ascii), "a");
+    EXPECT_EQ(ReadWholeFile(ascii), "a");
 
     // Two-byte characters: the shortened temporary name must not cut one in half.
     const QString wide = dir.filePath(QString(125, QChar(0x00E9)) + "x.xls");
     ASSERT_EQ(QFile::encodeName(wide.mid(dir.path().size() + 1)).size(), 255);
     ASSERT_TRUE(WriteFileAtomically(wide, "b").ok);
-    EXPECT_EQ(readAll(wide), "b");
-    EXPECT_EQ(folderEntries(dir.path()).size(), 2);
+    EXPECT_EQ(ReadWholeFile(wide), "b");
+    EXPECT_EQ(FolderEntries(dir.path()).size(), 2);
 }
 
 TEST_F(AtomicFile, LeftoverPartsOfEndedRunsAreRemovedOthersKept)
 {
-    const QString dead = dir.filePath(QStringLiteral(".list.json.quorvel-%1-abcdef.part").arg(deadPid()));
+    const QString dead = dir.filePath(QStringLiteral(".list.json.quorvel-%1-abcdef.part").arg(EndedProcessId()));
     const QString alive = dir.filePath(QStringLiteral(".list.json.quorvel-%1-abcdef.part").arg(::getppid()));
-    const QString otherTarget = dir.filePath(QStringLiteral(".other.json.quorvel-%1-abcdef.part").arg(deadPid()));
+    const QString otherTarget = dir.filePath(QStringLiteral(".other.json.quorvel-%1-abcdef.part").arg(EndedProcessId()));
     const QString notOurs = dir.filePath(".list.json.part");
     for (const QString& path : {dead, alive, otherTarget, notOurs})
-        put(path, "partial");
+        WriteWholeFile(path, "partial");
     ASSERT_TRUE(WriteFileAtomically(target(), "whole").ok);
     EXPECT_FALSE(QFile::exists(dead));
     EXPECT_TRUE(QFile::exists(alive));
@@ -314,44 +288,36 @@ TEST_F(AtomicFile, LeftoverPartsOfEndedRunsAreRemovedOthersKept)
 
 TEST_F(AtomicFile, FolderWithoutRoomForNewFilesRewritesTheTargetInPlace)
 {
-    put(target(), "old content");
+    WriteWholeFile(target(), "old content");
     const ino_t inode = inodeOf(target());
     FailingFileService files;
-    files.failCreateAt = 1;
+    files.creates.failAt = 1;
     files.error = EACCES;
     ASSERT_TRUE(WriteFileAtomically(target(), "new", files).ok);
-    EXPECT_EQ(readAll(target()), "new");
+    EXPECT_EQ(ReadWholeFile(target()), "new");
     EXPECT_EQ(inodeOf(target()), inode);
 
     FailingFileService failing;
-    failing.failCreateAt = 1;
-    failing.failWriteAt = 1;
+    failing.creates.failAt = 1;
+    failing.writes.failAt = 1;
     failing.error = EACCES;
     const FileWriteResult written = WriteFileAtomically(target(), "much longer new content", failing);
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(readAll(target()), "new");
+    EXPECT_EQ(ReadWholeFile(target()), "new");
 }
 
 TEST_F(AtomicFile, FullFileSystemLeavesOldFile)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
-    const QByteArray mountPoint = QFile::encodeName(dir.filePath("small"));
-    QDir(dir.path()).mkdir("small");
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "tmpfs cannot be mounted here";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount(path.constData()); }
-    } unmount{mountPoint};
-    const QString small = QFile::decodeName(mountPoint);
-    const QString file = small + "/Tarnwick.ini";
-    put(file, "old");
-    put(small + "/filler", QByteArray(40 * 1024, 'f'));
+    const SmallFileSystem small(dir.filePath("small"), 64);
+    if (!small.mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here (that needs root)";
+    const QString file = small.path() + "/Tarnwick.ini";
+    WriteWholeFile(file, "old");
+    WriteWholeFile(small.path() + "/filler", QByteArray(40 * 1024, 'f'));
 
     const FileWriteResult written = WriteFileAtomically(file, bigContents());
     EXPECT_FALSE(written.ok);
     EXPECT_TRUE(written.error.contains(QString::fromLocal8Bit(strerror(ENOSPC)))) << written.error.toStdString();
-    EXPECT_EQ(readAll(file), "old");
-    EXPECT_EQ(folderEntries(small), (QStringList{"Tarnwick.ini", "filler"}));
+    EXPECT_EQ(ReadWholeFile(file), "old");
+    EXPECT_EQ(FolderEntries(small.path()), (QStringList{"Tarnwick.ini", "filler"}));
 }

@@ -2,6 +2,8 @@
 #include "tests/support/FailingFileService.h"
 #include "tests/support/ScopedConfigFolder.h"
 #include "tests/support/ScratchDevice.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,23 +20,9 @@
 #include <unistd.h>
 
 using namespace quorvel;
-using quorvel::test::FailingFileService;
-using quorvel::test::ScopedConfigFolder;
+using namespace quorvel::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void put(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QString storePath()
 {
@@ -49,8 +37,7 @@ QString readValue(SettingsStore& store, const QString& key)
 // What lies in the folder besides the store's lock files, which stay for the next taker.
 QStringList folderEntries(const QString& folder)
 {
-    QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList entries = FolderEntries(folder);
     entries.removeAll(QFileInfo(QtSettingsStore::writeLockPath(kSettingsApplication)).fileName());
     entries.removeAll(QFileInfo(QtSettingsStore::useLockPath(kSettingsApplication)).fileName());
     return entries;
@@ -63,15 +50,6 @@ SettingsValues fourLists(const QString& text)
                             "Inventory List Knowable people"})
         values.append({QString::fromLatin1(key), text + QLatin1Char(' ') + QLatin1String(key)});
     return values;
-}
-
-pid_t deadPid()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
 }
 
 const QByteArray kStored = "[Other]\n"
@@ -90,7 +68,7 @@ const QByteArray kStored = "[Other]\n"
 TEST(SettingsStore, WritesAllValuesInOneFileAndKeepsEveryOtherValue)
 {
     const ScopedConfigFolder config;
-    put(storePath(), kStored);
+    WriteWholeFile(storePath(), kStored);
     QtSettingsStore store;
     ASSERT_TRUE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists("new")))
         << store.lastError().toStdString();
@@ -128,51 +106,45 @@ TEST(SettingsStore, FailedWriteLeavesTheFileByteForByte)
     const ScopedConfigFolder config;
     const auto arm = [](FailingFileService& files, int step) {
         switch (step) {
-        case 0: files.failWriteAt = 1; break;
+        case 0: files.writes.failAt = 1; break;
         case 1: files.shortWriteAt = 1; break;
         case 2: files.fillDiskAfter(4096); break;
-        case 3: files.failFsyncAt = 1; break;
-        case 4: files.failRenameAt = 1; break;
-        default: files.failCreateAt = 1; break;
+        case 3: files.fsyncs.failAt = 1; break;
+        case 4: files.renames.failAt = 1; break;
+        default: files.creates.failAt = 1; break;
         }
     };
     const QString big(20000, QLatin1Char('n'));
     for (int step = 0; step < 6; ++step) {
         SCOPED_TRACE(step);
-        put(storePath(), kStored);
+        WriteWholeFile(storePath(), kStored);
         FailingFileService files;
         arm(files, step);
         QtSettingsStore store(files);
         EXPECT_FALSE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists(big)));
         EXPECT_TRUE(store.lastError().contains(storePath())) << store.lastError().toStdString();
         EXPECT_TRUE(store.lastError().contains(strerror(ENOSPC))) << store.lastError().toStdString();
-        EXPECT_EQ(readAll(storePath()), kStored);
+        EXPECT_EQ(ReadWholeFile(storePath()), kStored);
         EXPECT_EQ(folderEntries(config.path()), QStringList{"Tarnwick.ini"});
     }
 }
 
 TEST(SettingsStore, NearlyFullDiskLeavesTheFileByteForByte)
 {
-    if (::geteuid() != 0)
-        GTEST_SKIP() << "mounting a small file system needs root";
     const ScopedConfigFolder config;
-    const QByteArray mountPoint = QFile::encodeName(config.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "tmpfs cannot be mounted here";
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount(path.constData()); }
-    } unmount{mountPoint};
-    put(storePath(), kStored);
+    const SmallFileSystem small(config.path(), 64);
+    if (!small.mounted())
+        GTEST_SKIP() << "a small file system cannot be mounted here (that needs root)";
+    WriteWholeFile(storePath(), kStored);
     for (int fill : {4, 16, 24, 40}) {
         SCOPED_TRACE(fill);
         QFile::remove(config.filePath("filler"));
-        put(config.filePath("filler"), QByteArray((64 - fill) * 1024, 'f'));
+        WriteWholeFile(config.filePath("filler"), QByteArray((64 - fill) * 1024, 'f'));
         QtSettingsStore store;
         EXPECT_FALSE(store.writeValues(kSettingsApplication, kSettingsSection, fourLists(QString(12000, 'n'))));
         EXPECT_TRUE(store.lastError().contains(strerror(ENOSPC)) || store.lastError().contains("disk may be full"))
             << store.lastError().toStdString();
-        EXPECT_EQ(readAll(storePath()), kStored);
+        EXPECT_EQ(ReadWholeFile(storePath()), kStored);
         EXPECT_EQ(folderEntries(config.path()), (QStringList{"Tarnwick.ini", "filler"}));
     }
 }
@@ -186,17 +158,17 @@ TEST(SettingsStore, FileWithBadLinesIsReadAsFarAsPossibleAndCopiedBeforeReplacin
                                "ShowAgain=1\n"
                                "[Broken section\n"
                                "Extra=kept\n";
-    put(storePath(), damaged);
+    WriteWholeFile(storePath(), damaged);
     QtSettingsStore store;
     EXPECT_EQ(readValue(store, "Inventory List"), "Mom||SEP1||||SEP1||||SEP1||||SEP1||||SEP2||");
     EXPECT_EQ(readValue(store, "ShowAgain"), "1");
     EXPECT_TRUE(store.lastError().isEmpty());
-    EXPECT_EQ(readAll(storePath()), damaged) << "reading never writes";
+    EXPECT_EQ(ReadWholeFile(storePath()), damaged) << "reading never writes";
 
     ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0"));
     const QStringList copies = QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
     ASSERT_EQ(copies.size(), 1);
-    EXPECT_EQ(readAll(config.filePath(copies.first())), damaged);
+    EXPECT_EQ(ReadWholeFile(config.filePath(copies.first())), damaged);
     const QStringList notices = store.takeNotices();
     ASSERT_EQ(notices.size(), 1);
     EXPECT_TRUE(notices.first().contains(copies.first())) << notices.first().toStdString();
@@ -248,7 +220,7 @@ TEST(SettingsStore, SpecialFilesAreRefusedAtOnceAndLinksFollowed)
 
     QFile::remove(storePath());
     QDir(config.path()).mkdir("dotfiles");
-    put(config.filePath("dotfiles/Tarnwick.ini"), kStored);
+    WriteWholeFile(config.filePath("dotfiles/Tarnwick.ini"), kStored);
     ASSERT_TRUE(QFile::link("dotfiles/Tarnwick.ini", storePath()));
     ASSERT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0")) << store.lastError().toStdString();
     EXPECT_TRUE(QFileInfo(storePath()).isSymLink());
@@ -261,11 +233,11 @@ TEST(SettingsStore, LocksLeftByEndedProgramsAreTakenOverAtOnce)
     const ScopedConfigFolder config;
     // An empty lock file, and one naming a process that is gone: neither may hold up a write
     // (the write gives up after ten seconds, so a wait for a stale time of 30 s fails here).
-    put(QtSettingsStore::writeLockPath(kSettingsApplication), "");
+    WriteWholeFile(QtSettingsStore::writeLockPath(kSettingsApplication), "");
     QtSettingsStore store;
     EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "1")) << store.lastError().toStdString();
-    put(QtSettingsStore::writeLockPath(kSettingsApplication),
-        QByteArray::number(deadPid()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    WriteWholeFile(QtSettingsStore::writeLockPath(kSettingsApplication),
+        QByteArray::number(EndedProcessId()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     EXPECT_TRUE(store.write(kSettingsApplication, kSettingsSection, "ShowAgain", "0")) << store.lastError().toStdString();
     EXPECT_FALSE(QFile::exists(storePath() + ".lock")) << "QSettings' own lock is never taken";
 }
@@ -309,12 +281,12 @@ TEST(SettingsStore, ACommandWaitsForAnotherCommandButNotForAWindow)
 TEST(SettingsStore, ClaimLeftByACrashedProgramIsTakenOver)
 {
     const ScopedConfigFolder config;
-    put(QtSettingsStore::useLockPath(kSettingsApplication),
-        QByteArray::number(deadPid()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    WriteWholeFile(QtSettingsStore::useLockPath(kSettingsApplication),
+        QByteArray::number(EndedProcessId()) + "\nquorvel\n" + QSysInfo::machineHostName().toUtf8() + "\n");
     QtSettingsStore store;
     EXPECT_TRUE(store.claimExclusiveUse(kSettingsApplication));
     QtSettingsStore emptyLockSeen;
-    put(QtSettingsStore::useLockPath("Other"), "");
+    WriteWholeFile(QtSettingsStore::useLockPath("Other"), "");
     EXPECT_TRUE(emptyLockSeen.claimExclusiveUse("Other"));
 }
 
@@ -328,7 +300,7 @@ TEST(SettingsStore, ALockThatCannotBeTakenRefusesTheClaimAndNamesTheFile)
                 SCOPED_TRACE(lock.toStdString() + " " + std::to_string(int(obstacle)) + " " + std::to_string(int(use)));
                 const ScopedConfigFolder config;
                 const QString path = config.filePath(QFileInfo(lock).fileName());
-                put(config.filePath("elsewhere"), "");
+                WriteWholeFile(config.filePath("elsewhere"), "");
                 if (obstacle == Obstacle::Folder)
                     ASSERT_TRUE(QDir().mkdir(path));
                 else
@@ -371,7 +343,7 @@ TEST(SettingsStore, HandEditedValuesReadAsWrittenOrAsUnreadableAndCopiedBeforeRe
         SCOPED_TRACE(c.line.toStdString());
         const ScopedConfigFolder config;
         const QByteArray stored = "[Quorvel]\n" + c.line + "\n";
-        put(storePath(), stored);
+        WriteWholeFile(storePath(), stored);
         QtSettingsStore store;
         EXPECT_EQ(readValue(store, "Key"), c.read);
         const bool readable = c.read != "(absent)";
@@ -380,7 +352,7 @@ TEST(SettingsStore, HandEditedValuesReadAsWrittenOrAsUnreadableAndCopiedBeforeRe
         const QStringList copies = QDir(config.path()).entryList({"Tarnwick.ini.unreadable-*"}, QDir::Files);
         EXPECT_EQ(copies.size(), readable ? 0 : 1);
         if (!copies.isEmpty()) {
-            EXPECT_EQ(readAll(config.filePath(copies.first())), stored);
+            EXPECT_EQ(ReadWholeFile(config.filePath(copies.first())), stored);
         }
     }
 }

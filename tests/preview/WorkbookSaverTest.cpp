@@ -358,7 +358,7 @@ TEST_F(WorkbookSaverTest, AWritableFileInAReadOnlyFolderIsWrittenInPlaceOrRestor
     // The disk fills half-way through: the old content is put back and the failure reported.
     test::FailingFileService fullDisk;
     fullDisk.shortWriteAt = 1;
-    fullDisk.failWriteAt = 2;
+    fullDisk.writes.failAt = 2;
     WorkbookSaver failing(fakes.dialogs, fakes.messages, fullDisk);
     fakes.messages.answers.push_back(MessageAnswer::Yes);
     fakes.dialogs.answers.push_back(target);

@@ -2,6 +2,7 @@
 // the desktop entry, and the bundled web page without dead links.
 #include "resources/QuorvelResources.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,12 +15,6 @@
 using namespace quorvel::test;
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList folderFiles()
 {
@@ -34,9 +29,9 @@ QStringList folderFiles()
 TEST(FolderFiles, LieBesideTheBuiltProgramAsInTheSources)
 {
     for (const QString& file : folderFiles()) {
-        const QByteArray source = readAll(SourceDir() + "/resources/" + file);
+        const QByteArray source = quorvel::test::ReadWholeFile(SourceDir() + "/resources/" + file);
         ASSERT_FALSE(source.isEmpty()) << file.toStdString();
-        EXPECT_EQ(readAll(BuildDir() + "/" + file), source) << file.toStdString() << " beside the program";
+        EXPECT_EQ(quorvel::test::ReadWholeFile(BuildDir() + "/" + file), source) << file.toStdString() << " beside the program";
     }
 }
 
@@ -49,7 +44,7 @@ TEST(FolderFiles, IconIsCompiledIntoTheProgram)
 
 TEST(FolderFiles, DesktopEntryStartsTheProgramWithItsIcon)
 {
-    const QString text = QString::fromUtf8(readAll(SourceDir() + "/resources/quorvel.desktop"));
+    const QString text = QString::fromUtf8(quorvel::test::ReadWholeFile(SourceDir() + "/resources/quorvel.desktop"));
     const QStringList lines = text.split('\n');
     ASSERT_EQ(lines.value(0), "[Desktop Entry]");
     for (const char* line : {"Type=Application", "Name=Quorvel", "Exec=quorvel", "Icon=quorvel"})
@@ -64,7 +59,7 @@ TEST(FolderFiles, DesktopEntryStartsTheProgramWithItsIcon)
 TEST(FolderFiles, WebPageHasNoDeadLinks)
 {
     for (const QString& site : {SourceDir() + "/resources/site", BuildDir() + "/site"}) {
-        const QString page = QString::fromUtf8(readAll(site + "/index.html"));
+        const QString page = QString::fromUtf8(quorvel::test::ReadWholeFile(site + "/index.html"));
         ASSERT_TRUE(page.contains("<title>")) << site.toStdString();
         const QRegularExpression link(QStringLiteral(R"re((?:src|href)="([^"]*)")re"));
         for (auto match = link.globalMatch(page); match.hasNext();) {

@@ -4,54 +4,46 @@
 
 namespace quorvel::test {
 
+int FailingFileService::failed() const
+{
+    errno = error;
+    return -1;
+}
+
 int FailingFileService::createNew(const QByteArray& path, mode_t mode)
 {
-    if (++creates == failCreateAt) {
-        errno = error;
-        return -1;
-    }
-    return mSystem.createNew(path, mode);
+    return creates.nextFails() ? failed() : mSystem.createNew(path, mode);
 }
 
 ssize_t FailingFileService::write(int fd, const char* data, size_t size)
 {
-    ++writes;
-    if (writes == failWriteAt) {
-        errno = error;
-        return -1;
-    }
+    if (writes.nextFails())
+        return failed();
     if (mSpaceLeft == 0) {
         errno = ENOSPC;
         return -1;
     }
     if (mSpaceLeft > 0)
         size = std::min<size_t>(size, size_t(mSpaceLeft));
-    if (writes == shortWriteAt)
+    const bool shortWrite = writes.made == shortWriteAt;
+    if (shortWrite)
         size = std::max<size_t>(1, size / 2);
     const ssize_t written = mSystem.write(fd, data, size);
     if (written > 0 && mSpaceLeft > 0)
         mSpaceLeft -= written;
-    if (writes == shortWriteAt)
-        failWriteAt = writes + 1; // the disk is full now
+    if (shortWrite)
+        writes.failAt = writes.made + 1; // the disk is full now
     return written;
 }
 
 int FailingFileService::fchmod(int fd, mode_t mode)
 {
-    if (++chmods == failChmodAt) {
-        errno = error;
-        return -1;
-    }
-    return mSystem.fchmod(fd, mode);
+    return chmods.nextFails() ? failed() : mSystem.fchmod(fd, mode);
 }
 
 int FailingFileService::fsync(int fd)
 {
-    if (++fsyncs == failFsyncAt) {
-        errno = error;
-        return -1;
-    }
-    return mSystem.fsync(fd);
+    return fsyncs.nextFails() ? failed() : mSystem.fsync(fd);
 }
 
 int FailingFileService::close(int fd)
@@ -61,11 +53,7 @@ int FailingFileService::close(int fd)
 
 int FailingFileService::rename(const QByteArray& from, const QByteArray& to)
 {
-    if (++renames == failRenameAt) {
-        errno = error;
-        return -1;
-    }
-    return mSystem.rename(from, to);
+    return renames.nextFails() ? failed() : mSystem.rename(from, to);
 }
 
 } // namespace quorvel::test

@@ -30,23 +30,6 @@ QString readText(const QString& path)
 
 } // namespace
 
-int RunProgram(const QString& program, const QStringList& arguments, QString* output, int timeoutMs)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.start(program, arguments);
-    if (!process.waitForStarted(10000))
-        return -1;
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
-        return -1;
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput()) + QString::fromUtf8(process.readAllStandardError());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
 QJsonObject DumpWorkbooks(const QStringList& paths)
 {
     QProcess process;

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "tests/support/TestFolders.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 namespace quorvel::test {
-
-// Runs a program; returns its exit code (-1 when it did not start or timed out) and its output.
-int RunProgram(const QString& program, const QStringList& arguments, QString* output = nullptr,
-               int timeoutMs = 120000);
 
 // What xlrd and a walk over the records see in each file (see scripts/dump_xls.py), by path.
 QJsonObject DumpWorkbooks(const QStringList& paths);

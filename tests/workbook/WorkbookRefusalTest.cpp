@@ -6,6 +6,7 @@
 #include "biff/CompoundFile.h"
 #include "engine/EmbeddedSpreadsheet.h"
 #include "tests/support/FailingFileService.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,11 +28,6 @@ protected:
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return path;
-    }
-    static QByteArray read(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // The message of the refusal to open path; fails the test when it opens.
     QString refusal(const QString& path)
@@ -83,7 +79,7 @@ TEST_F(WorkbookRefusalTest, ExcelFiveWorkbooksAreRefused)
 
 TEST_F(WorkbookRefusalTest, DamagedFilesAreRefused)
 {
-    const QByteArray good = read(test::Templates().xlwt);
+    const QByteArray good = test::ReadWholeFile(test::Templates().xlwt);
     refusal(write("half.xls", good.left(good.size() / 2)));
     refusal(write("header.xls", good.left(512)));
     const QString cut = withStream("cut.xls", [](auto& s) { s.resize(s.size() / 2); });
@@ -129,7 +125,7 @@ TEST_F(WorkbookRefusalTest, FailedSaveLeavesNoFileBehind)
     // Replacing an existing file leaves only the new workbook.
     const QString target = write("old.xls", "old contents");
     book.saveAs(target);
-    EXPECT_TRUE(read(target).startsWith("\xD0\xCF\x11\xE0"));
+    EXPECT_TRUE(test::ReadWholeFile(target).startsWith("\xD0\xCF\x11\xE0"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.xls"});
 }
 
@@ -152,10 +148,10 @@ TEST_F(WorkbookRefusalTest, FullDiskLeavesTheOldWorkbookWhole)
         {"no space at all", [](auto& f) { f.fillDiskAfter(0); }},
         {"one block", [](auto& f) { f.fillDiskAfter(4096); }},
         {"all but one byte", [&](auto& f) { f.fillDiskAfter(size - 1); }},
-        {"short write", [](auto& f) { f.shortWriteAt = 1; f.failWriteAt = 2; }},
-        {"flush", [](auto& f) { f.failFsyncAt = 1; f.error = EIO; }},
-        {"rename", [](auto& f) { f.failRenameAt = 1; f.error = EXDEV; }},
-        {"create", [](auto& f) { f.failCreateAt = 1; f.error = EDQUOT; }},
+        {"short write", [](auto& f) { f.shortWriteAt = 1; f.writes.failAt = 2; }},
+        {"flush", [](auto& f) { f.fsyncs.failAt = 1; f.error = EIO; }},
+        {"rename", [](auto& f) { f.renames.failAt = 1; f.error = EXDEV; }},
+        {"create", [](auto& f) { f.creates.failAt = 1; f.error = EDQUOT; }},
     };
     for (const Fault& fault : faults) {
         SCOPED_TRACE(fault.what);
@@ -170,7 +166,7 @@ TEST_F(WorkbookRefusalTest, FullDiskLeavesTheOldWorkbookWhole)
         } catch (const SpreadsheetError& e) {
             EXPECT_TRUE(e.description().contains(target)) << e.description().toStdString();
         }
-        EXPECT_EQ(read(target), "old contents");
+        EXPECT_EQ(test::ReadWholeFile(target), "old contents");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"gifts.xls"});
     }
     test::FailingFileService roomy;
