@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <map>
 
 namespace quorvel::workbook {
 
@@ -17,28 +18,16 @@ namespace {
 // The sheet's pixels are those of a 96 dpi screen.
 constexpr double kSheetPixelsPerInch = 96.0;
 
+// The paper sizes of the SETUP record's codes that a printer takes by name; the others, and the
+// printer's default (0), print on A4.
 QPageSize PaperOf(int code)
 {
-    switch (code) {
-    case 1:
-        return QPageSize(QPageSize::Letter);
-    case 3:
-        return QPageSize(QPageSize::Tabloid);
-    case 5:
-        return QPageSize(QPageSize::Legal);
-    case 7:
-        return QPageSize(QPageSize::Executive);
-    case 8:
-        return QPageSize(QPageSize::A3);
-    case 11:
-        return QPageSize(QPageSize::A5);
-    case 12:
-        return QPageSize(QPageSize::B4);
-    case 13:
-        return QPageSize(QPageSize::B5);
-    default: // 9, and the printer default (0)
-        return QPageSize(QPageSize::A4);
-    }
+    static const std::map<int, QPageSize::PageSizeId> kPapers{
+        {1, QPageSize::Letter}, {3, QPageSize::Tabloid}, {5, QPageSize::Legal}, {7, QPageSize::Executive},
+        {8, QPageSize::A3},     {9, QPageSize::A4},      {11, QPageSize::A5},   {12, QPageSize::B4},
+        {13, QPageSize::B5}};
+    const auto it = kPapers.find(code);
+    return QPageSize(it == kPapers.end() ? QPageSize::A4 : it->second);
 }
 
 // The print area, else the used range; nullopt when the sheet prints nothing.

@@ -53,6 +53,22 @@ std::variant<CalendarDay, std::uint8_t> dayArg(Args args, std::size_t i, const E
     return *day;
 }
 
+// The two days of a span (the first two arguments), or the error the first failing one gives.
+struct DaySpan {
+    CalendarDay from;
+    CalendarDay to;
+};
+std::variant<DaySpan, std::uint8_t> daySpanArgs(Args args, const EvaluationContext& context)
+{
+    const auto from = dayArg(args, 0, context);
+    if (const auto* e = std::get_if<std::uint8_t>(&from))
+        return *e;
+    const auto to = dayArg(args, 1, context);
+    if (const auto* e = std::get_if<std::uint8_t>(&to))
+        return *e;
+    return DaySpan{std::get<CalendarDay>(from), std::get<CalendarDay>(to)};
+}
+
 template <typename F>
 Result onDay(Args args, const EvaluationContext& context, F f)
 {
@@ -158,17 +174,13 @@ Result TimeValue(Args args, const EvaluationContext& context)
 
 Result Days360(Args args, const EvaluationContext& context)
 {
-    const auto from = dayArg(args, 0, context);
-    const auto to = dayArg(args, 1, context);
-    if (const auto* e = std::get_if<std::uint8_t>(&from))
-        return error(*e);
-    if (const auto* e = std::get_if<std::uint8_t>(&to))
+    const auto span = daySpanArgs(args, context);
+    if (const auto* e = std::get_if<std::uint8_t>(&span))
         return error(*e);
     const auto european = booleanArg(args, 2, context, false);
     if (const auto* e = std::get_if<std::uint8_t>(&european))
         return error(*e);
-    CalendarDay a = std::get<CalendarDay>(from);
-    CalendarDay b = std::get<CalendarDay>(to);
+    auto [a, b] = std::get<DaySpan>(span);
     if (std::get<bool>(european)) {
         a.day = std::min(a.day, 30);
         b.day = std::min(b.day, 30);
@@ -191,17 +203,13 @@ Result Days360(Args args, const EvaluationContext& context)
 
 Result DateDif(Args args, const EvaluationContext& context)
 {
-    const auto from = dayArg(args, 0, context);
-    const auto to = dayArg(args, 1, context);
-    if (const auto* e = std::get_if<std::uint8_t>(&from))
-        return error(*e);
-    if (const auto* e = std::get_if<std::uint8_t>(&to))
+    const auto span = daySpanArgs(args, context);
+    if (const auto* e = std::get_if<std::uint8_t>(&span))
         return error(*e);
     const Text unitText = textArg(args, 2, context);
     if (const auto* e = failed(unitText))
         return error(*e);
-    const CalendarDay a = std::get<CalendarDay>(from);
-    const CalendarDay b = std::get<CalendarDay>(to);
+    const auto [a, b] = std::get<DaySpan>(span);
     const QDate start = toDate(a), end = toDate(b);
     if (!start.isValid() || !end.isValid() || start > end)
         return error(error_code::kNum);
