@@ -7,37 +7,23 @@
 
 namespace quorvel {
 
-namespace {
-
-QWindow* WindowOf(const QAbstractItemView* view)
+QWindow* ItemPartAccessible::window() const
 {
-    return view ? view->window()->windowHandle() : nullptr;
+    return mView ? mView->window()->windowHandle() : nullptr;
 }
 
-QAccessibleInterface* InterfaceOf(QAbstractItemView* view)
+QAccessibleInterface* ItemPartAccessible::parent() const
 {
-    return view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    return mView ? QAccessible::queryAccessibleInterface(mView.data()) : nullptr;
 }
 
-} // namespace
-
-ItemCellAccessible::ItemCellAccessible(QAbstractItemView* view, const QModelIndex& index) : mView(view), mIndex(index)
+ItemCellAccessible::ItemCellAccessible(QAbstractItemView* view, const QModelIndex& index) : ItemPartAccessible(view), mIndex(index)
 {
 }
 
 bool ItemCellAccessible::isValid() const
 {
     return mView && mIndex.isValid() && mIndex.model() == mView->model();
-}
-
-QWindow* ItemCellAccessible::window() const
-{
-    return WindowOf(mView);
-}
-
-QAccessibleInterface* ItemCellAccessible::parent() const
-{
-    return InterfaceOf(mView);
 }
 
 QString ItemCellAccessible::text(QAccessible::Text t) const
@@ -98,23 +84,13 @@ QList<QAccessibleInterface*> ItemCellAccessible::columnHeaderCells() const
 }
 
 ItemHeaderAccessible::ItemHeaderAccessible(QAbstractItemView* view, QHeaderView* header, int column)
-    : mView(view), mHeader(header), mColumn(column)
+    : ItemPartAccessible(view), mHeader(header), mColumn(column)
 {
 }
 
 bool ItemHeaderAccessible::isValid() const
 {
     return mView && mHeader && mView->model() && mColumn < mView->model()->columnCount();
-}
-
-QWindow* ItemHeaderAccessible::window() const
-{
-    return WindowOf(mView);
-}
-
-QAccessibleInterface* ItemHeaderAccessible::parent() const
-{
-    return InterfaceOf(mView);
 }
 
 QString ItemHeaderAccessible::text(QAccessible::Text t) const

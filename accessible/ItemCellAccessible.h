@@ -9,14 +9,12 @@ class QHeaderView;
 
 namespace quorvel {
 
-// One cell of a flat list with columns, as a screen reader reads it. A cell counts as on show while
-// its row is: a reader speaks the whole row, also the columns scrolled off to the side. It is
-// focused only while the list has the keyboard.
-class ItemCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// What a cell and a column title share: a leaf object of a list, in the list's window, with the
+// list as its parent and a name only a screen reader reads (it cannot be set).
+class ItemPartAccessible : public QAccessibleInterface {
 public:
-    ItemCellAccessible(QAbstractItemView* view, const QModelIndex& index);
+    explicit ItemPartAccessible(QAbstractItemView* view) : mView(view) {}
 
-    bool isValid() const override;
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* parent() const override;
@@ -24,8 +22,21 @@ public:
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    QPointer<QAbstractItemView> mView;
+};
+
+// One cell of a flat list with columns, as a screen reader reads it. A cell counts as on show while
+// its row is: a reader speaks the whole row, also the columns scrolled off to the side. It is
+// focused only while the list has the keyboard.
+class ItemCellAccessible final : public ItemPartAccessible, public QAccessibleTableCellInterface {
+public:
+    ItemCellAccessible(QAbstractItemView* view, const QModelIndex& index);
+
+    bool isValid() const override;
+    QString text(QAccessible::Text t) const override;
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override;
@@ -42,25 +53,16 @@ public:
     QAccessibleInterface* table() const override { return parent(); }
 
 private:
-    QPointer<QAbstractItemView> mView;
     QPersistentModelIndex mIndex;
 };
 
 // A column's title in the list's header.
-class ItemHeaderAccessible final : public QAccessibleInterface {
+class ItemHeaderAccessible final : public ItemPartAccessible {
 public:
     ItemHeaderAccessible(QAbstractItemView* view, QHeaderView* header, int column);
 
     bool isValid() const override;
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override;
-    QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
     QAccessible::State state() const override;
@@ -68,7 +70,6 @@ public:
     int column() const { return mColumn; }
 
 private:
-    QPointer<QAbstractItemView> mView;
     QPointer<QHeaderView> mHeader;
     int mColumn;
 };
