@@ -31,6 +31,15 @@ inline bool given(Args args, std::size_t i) { return i < args.size() && args[i].
 inline const std::uint8_t* failed(const Number& n) { return std::get_if<std::uint8_t>(&n); }
 inline const std::uint8_t* failed(const Text& t) { return std::get_if<std::uint8_t>(&t); }
 
+// f of what a number or text argument holds; an error code passes through instead.
+template <typename Value, typename F>
+Result unlessFailed(const std::variant<Value, std::uint8_t>& argument, F f)
+{
+    if (const auto* e = std::get_if<std::uint8_t>(&argument))
+        return error(*e);
+    return f(std::get<Value>(argument));
+}
+
 // Argument i as a number (fallback when omitted) or as a text; errors pass through.
 Number numberArg(Args args, std::size_t i, const EvaluationContext& context, double fallback = 0);
 Text textArg(Args args, std::size_t i, const EvaluationContext& context);

@@ -69,10 +69,7 @@ Result rounding(Args args, const EvaluationContext& context, int mode)
 template <typename F>
 Result numeric1(Args args, const EvaluationContext& context, F f)
 {
-    const Number x = numberArg(args, 0, context);
-    if (const auto* e = failed(x))
-        return error(*e);
-    return f(std::get<double>(x));
+    return unlessFailed(numberArg(args, 0, context), f);
 }
 
 Operand positiveLog(double x, double base)

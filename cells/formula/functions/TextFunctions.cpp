@@ -28,10 +28,7 @@ constexpr char16_t kWindows1252[32] = {
 template <typename F>
 Result onText(Args args, const EvaluationContext& context, F f)
 {
-    const Text s = textArg(args, 0, context);
-    if (const auto* e = failed(s))
-        return error(*e);
-    return f(std::get<QString>(s));
+    return unlessFailed(textArg(args, 0, context), f);
 }
 
 // A whole-number count argument; #VALUE! below min.
