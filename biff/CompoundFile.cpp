@@ -80,10 +80,7 @@ CompoundFile readFrom(GsfInput* input, std::span<const std::uint8_t> head)
     if (head.size() < 512 || !std::equal(std::begin(kMagic), std::end(kMagic), head.begin()))
         throw CompoundFileError(head.size() < 8 ? "it is empty or far too short to be an Excel 97-2003 workbook"
                                                 : "it is not an Excel 97-2003 workbook");
-    GError* error = nullptr;
-    GsfPtr<GsfInfile> ole(gsf_infile_msole_new(input, &error));
-    if (error)
-        g_error_free(error);
+    const GsfPtr<GsfInfile> ole = MadeOrNull<GsfInfile>([&](GError** error) { return gsf_infile_msole_new(input, error); });
     if (!ole)
         throw CompoundFileError("it is damaged: its compound file structure cannot be read");
     CompoundFile file;

@@ -17,4 +17,16 @@ struct GObjectUnref {
 template <typename T>
 using GsfPtr = std::unique_ptr<T, GObjectUnref>;
 
+// What a libgsf constructor that reports through a GError makes, or null. Callers say why in
+// their own words, so the error's text is dropped.
+template <typename T, typename Make>
+GsfPtr<T> MadeOrNull(Make make)
+{
+    GError* error = nullptr;
+    GsfPtr<T> made(make(&error));
+    if (error)
+        g_error_free(error);
+    return made;
+}
+
 } // namespace quorvel::workbook

@@ -103,10 +103,9 @@ void GiveXlsxCellsTheirTypes(const QString& path, std::vector<XlsxTypedCell> cel
     std::vector<Member> members;
     {
         GsfPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.constData()), bytes.size(), FALSE));
-        GError* error = nullptr;
-        GsfPtr<GsfInfile> zip(input ? gsf_infile_zip_new(input.get(), &error) : nullptr);
-        if (error)
-            g_error_free(error);
+        GsfPtr<GsfInfile> zip;
+        if (input)
+            zip = MadeOrNull<GsfInfile>([&](GError** error) { return gsf_infile_zip_new(input.get(), error); });
         if (!zip)
             throw failure(path, "it cannot be read back");
         readMembers(zip.get(), {}, members, path);
@@ -118,10 +117,9 @@ void GiveXlsxCellsTheirTypes(const QString& path, std::vector<XlsxTypedCell> cel
 
     GsfPtr<GsfOutput> sink(gsf_output_memory_new());
     {
-        GError* error = nullptr;
-        GsfPtr<GsfOutfile> zip(sink ? gsf_outfile_zip_new(sink.get(), &error) : nullptr);
-        if (error)
-            g_error_free(error);
+        GsfPtr<GsfOutfile> zip;
+        if (sink)
+            zip = MadeOrNull<GsfOutfile>([&](GError** error) { return gsf_outfile_zip_new(sink.get(), error); });
         if (!zip)
             throw failure(path, "there is not enough memory");
         for (const Member& member : members) {
