@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 #include <QtMath>
 
+#include <functional>
+
 namespace artwork {
 namespace {
 
@@ -63,6 +65,19 @@ QString svgPaint(const QString& attribute, const QColor& colour)
     if (colour.alpha() < 255)
         text += QStringLiteral(" %1-opacity=\"%2\"").arg(attribute).arg(colour.alphaF(), 0, 'g', 3);
     return text;
+}
+
+// A square picture of size pixels on a transparent ground, painted in a square of design units.
+QImage squareImage(int size, double design, const std::function<void(QPainter&)>& paint)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(size / design, size / design);
+    paint(painter);
+    painter.end();
+    return image;
 }
 
 } // namespace
@@ -200,13 +215,7 @@ QString svgDocument(const QVector<Shape>& shapes, int size)
 
 QImage iconImage(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 256.0, size / 256.0);
-    paintShapes(painter, iconShapes());
-    return image;
+    return squareImage(size, 256, [](QPainter& painter) { paintShapes(painter, iconShapes()); });
 }
 
 QImage splashImage()
@@ -272,22 +281,13 @@ QImage splashImage()
     return image;
 }
 
-} // namespace artwork
-
-namespace artwork {
-
 QImage tickImage(int size)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(size / 12.0, size / 12.0);
-    QPen pen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter.setPen(pen);
-    const QPointF tick[] = {{2.5, 6.5}, {5.0, 9.0}, {9.5, 3.0}};
-    painter.drawPolyline(tick, 3);
-    return image;
+    return squareImage(size, 12, [](QPainter& painter) {
+        painter.setPen(QPen(Qt::white, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const QPointF tick[] = {{2.5, 6.5}, {5.0, 9.0}, {9.5, 3.0}};
+        painter.drawPolyline(tick, 3);
+    });
 }
 
 } // namespace artwork
