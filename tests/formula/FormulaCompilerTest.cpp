@@ -95,14 +95,33 @@ INSTANTIATE_TEST_SUITE_P(Operators, CompiledTokens, ::testing::Values(
     BytesCase{"+1", 0, 0, "1e0100" "12"},
     BytesCase{"50%", 0, 0, "1e3200" "14"},
     BytesCase{"\"a\"&1", 0, 0, "17010061" "1e0100" "08"},
-    BytesCase{"1<2", 0, 0, "1e0100" "1e0200" "09"},
-    BytesCase{"1<=2", 0, 0, "1e0100" "1e0200" "0a"},
-    BytesCase{"1=2", 0, 0, "1e0100" "1e0200" "0b"},
-    BytesCase{"1>=2", 0, 0, "1e0100" "1e0200" "0c"},
-    BytesCase{"1>2", 0, 0, "1e0100" "1e0200" "0d"},
-    BytesCase{"1<>2", 0, 0, "1e0100" "1e0200" "0e"},
     BytesCase{"1&2=\"12\"", 0, 0, "1e0100" "1e0200" "08" "1702003132" "0b"},
     BytesCase{" 1 + 2 ", 0, 0, "1e0100" "1e0200" "03"}));
+
+// A binary operator's token follows both its operands.
+struct OperatorCase {
+    const char* op;
+    const char* token; // hex
+};
+
+void PrintTo(const OperatorCase& c, std::ostream* os) { *os << "1" << c.op << "2"; }
+
+class BinaryOperator : public ::testing::TestWithParam<OperatorCase> {};
+
+TEST_P(BinaryOperator, FollowsBothOperands)
+{
+    const OperatorCase& c = GetParam();
+    const QString formula = QStringLiteral("1") + QString::fromUtf8(c.op) + QStringLiteral("2");
+    const QString tokens = QStringLiteral("1e0100" "1e0200") + QLatin1String(c.token);
+    EXPECT_EQ(hex(CompileFormulaR1C1(formula, 0, 0)), tokens);
+}
+
+const OperatorCase kBinaryOperators[] = {
+    {"+", "03"}, {"-", "04"}, {"*", "05"}, {"/", "06"}, {"^", "07"}, {"&", "08"},
+    {"<", "09"}, {"<=", "0a"}, {"=", "0b"}, {">=", "0c"}, {">", "0d"}, {"<>", "0e"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Tokens, BinaryOperator, ::testing::ValuesIn(kBinaryOperators));
 
 INSTANTIATE_TEST_SUITE_P(Functions, CompiledTokens, ::testing::Values(
     BytesCase{"ROUND(1.25,1)", 0, 0, "1f000000000000f43f" "1e0100" "411b00"},

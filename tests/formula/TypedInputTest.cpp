@@ -20,12 +20,24 @@ namespace {
 struct TypedCase {
     const char* typed;
     Kind kind;
-    double number;      // for Number
+    double number;      // for Number; the value for Boolean and Error
     const char* text;   // for Text / Formula
     const char* format; // implied format code
 };
 
 void PrintTo(const TypedCase& c, std::ostream* os) { *os << '"' << c.typed << '"'; }
+
+// What the typed text becomes, by kind; only the fields that kind has.
+TypedCase Empty(const char* typed) { return {typed, Kind::Empty, 0, "", ""}; }
+TypedCase Number(const char* typed, double number, const char* format = "") { return {typed, Kind::Number, number, "", format}; }
+TypedCase Text(const char* typed, const char* text) { return {typed, Kind::Text, 0, text, ""}; }
+TypedCase Text(const char* typed) { return Text(typed, typed); } // kept as typed
+TypedCase Formula(const char* typed, const char* formula, const char* format = "")
+{
+    return {typed, Kind::Formula, 0, formula, format};
+}
+TypedCase Boolean(const char* typed, bool value) { return {typed, Kind::Boolean, value ? 1.0 : 0.0, "", ""}; }
+TypedCase Error(const char* typed, int code) { return {typed, Kind::Error, double(code), "", ""}; }
 
 const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 const QLocale kGermany(QLocale::German, QLocale::Germany);
@@ -54,87 +66,87 @@ TEST_P(TypedInUnitedStates, BecomesWhatTheApplicationMakesOfIt) { expectTyped(Ge
 TEST_P(TypedInGermany, BecomesWhatTheApplicationMakesOfIt) { expectTyped(GetParam(), kGermany); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedInUnitedStates, ::testing::Values(
-    TypedCase{"", Kind::Empty, 0, "", ""},
-    TypedCase{"30", Kind::Number, 30, "", ""},
-    TypedCase{"-12.5", Kind::Number, -12.5, "", ""},
-    TypedCase{"(7)", Kind::Number, -7, "", ""},
-    TypedCase{" 42 ", Kind::Number, 42, "", ""},
-    TypedCase{"$89", Kind::Number, 89, "", "$#,##0_);($#,##0)"},
-    TypedCase{"$1,250.50", Kind::Number, 1250.5, "", "$#,##0.00_);($#,##0.00)"},
-    TypedCase{"-$5.25", Kind::Number, -5.25, "", "$#,##0.00_);($#,##0.00)"},
-    TypedCase{"10%", Kind::Number, 0.1, "", "0%"},
-    TypedCase{"12.5%", Kind::Number, 0.125, "", "0.00%"},
-    TypedCase{"1,250", Kind::Number, 1250, "", "#,##0"},
-    TypedCase{"1,250.75", Kind::Number, 1250.75, "", "#,##0.00"},
-    TypedCase{"1.5E3", Kind::Number, 1500, "", "0.00E+00"},
-    TypedCase{"=SUM(R[-22]C:R[-1]C)", Kind::Formula, 0, "SUM(R[-22]C:R[-1]C)", ""},
-    TypedCase{"'123", Kind::Text, 0, "123", ""},
-    TypedCase{"'", Kind::Text, 0, "", ""},
-    TypedCase{"'=1+2", Kind::Text, 0, "=1+2", ""},
-    TypedCase{"TRUE", Kind::Boolean, 1, "", ""},
-    TypedCase{"false", Kind::Boolean, 0, "", ""},
-    TypedCase{"12/25/2026", Kind::Number, 46381, "", "m/d/yyyy"},
-    TypedCase{"1/1/00", Kind::Number, 36526, "", "m/d/yyyy"},
-    TypedCase{"2026-12-25", Kind::Number, 46381, "", "yyyy-mm-dd"},
-    TypedCase{"2/29/1900", Kind::Text, 0, "2/29/1900", ""}, // the fictional day cannot be typed as a date
-    TypedCase{"13/25/2026", Kind::Text, 0, "13/25/2026", ""},
-    TypedCase{"10:30", Kind::Number, 0.4375, "", "h:mm"},
-    TypedCase{"9:05 PM", Kind::Number, (21 * 60 + 5) / 1440.0, "", "h:mm AM/PM"},
-    TypedCase{"25:00", Kind::Number, 25 / 24.0, "", "[h]:mm:ss"},
-    TypedCase{"100:30:15", Kind::Number, (100 * 3600 + 30 * 60 + 15) / 86400.0, "", "[h]:mm:ss"},
-    TypedCase{"Dec 25", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"25 december", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"25-Dec", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"Dec 25, 2027", Kind::Number, 46746, "", "d-mmm-yy"},
-    TypedCase{"12/25", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"2/30", Kind::Text, 0, "2/30", ""},
-    TypedCase{"12.25", Kind::Number, 12.25, "", ""},
-    TypedCase{"May", Kind::Text, 0, "May", ""},
-    TypedCase{"Mom 25", Kind::Text, 0, "Mom 25", ""},
-    TypedCase{"0 1/2", Kind::Number, 0.5, "", "# ?/?"},
-    TypedCase{"1 3/4", Kind::Number, 1.75, "", "# ?/?"},
-    TypedCase{"-2 5/16", Kind::Number, -2.3125, "", "# ?\?/?\?"},
-    TypedCase{"1 3/0", Kind::Text, 0, "1 3/0", ""},
-    TypedCase{"#N/A", Kind::Error, 0x2A, "", ""},
-    TypedCase{"#DIV/0!", Kind::Error, 0x07, "", ""},
-    TypedCase{"#name?", Kind::Error, 0x1D, "", ""},
-    TypedCase{"#NULL!", Kind::Error, 0x00, "", ""},
-    TypedCase{"#FOO!", Kind::Text, 0, "#FOO!", ""},
-    TypedCase{"\u0663\u0664", Kind::Text, 0, "\u0663\u0664", ""},
-    TypedCase{"\uFF18\uFF19", Kind::Text, 0, "\uFF18\uFF19", ""},
-    TypedCase{"1234567890123456789", Kind::Number, 1234567890123460000.0, "", ""},
-    TypedCase{"0.1234567890123456789", Kind::Number, 0.123456789012346, "", ""},
-    TypedCase{"9.99999999999999E+307", Kind::Number, 9.99999999999999e307, "", "0.00E+00"},
-    TypedCase{"1E+308", Kind::Text, 0, "1E+308", ""},
-    TypedCase{"=TODAY()", Kind::Formula, 0, "TODAY()", "m/d/yyyy"},
-    TypedCase{"=now()", Kind::Formula, 0, "now()", "m/d/yyyy h:mm"},
-    TypedCase{"Mom", Kind::Text, 0, "Mom", ""},
-    TypedCase{"gardening, homemade crafts", Kind::Text, 0, "gardening, homemade crafts", ""},
-    TypedCase{"Ryka Walking Shoes", Kind::Text, 0, "Ryka Walking Shoes", ""},
-    TypedCase{"mom@example.com", Kind::Text, 0, "mom@example.com", ""},
-    TypedCase{"555-1234", Kind::Text, 0, "555-1234", ""},
-    TypedCase{"12 apples", Kind::Text, 0, "12 apples", ""},
-    TypedCase{"  ", Kind::Text, 0, "  ", ""},
-    TypedCase{"WAHR", Kind::Text, 0, "WAHR", ""},
-    TypedCase{"1,25", Kind::Text, 0, "1,25", ""})); // digits are grouped in threes, or it is no number
+    Empty(""),
+    Number("30", 30),
+    Number("-12.5", -12.5),
+    Number("(7)", -7),
+    Number(" 42 ", 42),
+    Number("$89", 89, "$#,##0_);($#,##0)"),
+    Number("$1,250.50", 1250.5, "$#,##0.00_);($#,##0.00)"),
+    Number("-$5.25", -5.25, "$#,##0.00_);($#,##0.00)"),
+    Number("10%", 0.1, "0%"),
+    Number("12.5%", 0.125, "0.00%"),
+    Number("1,250", 1250, "#,##0"),
+    Number("1,250.75", 1250.75, "#,##0.00"),
+    Number("1.5E3", 1500, "0.00E+00"),
+    Formula("=SUM(R[-22]C:R[-1]C)", "SUM(R[-22]C:R[-1]C)"),
+    Text("'123", "123"),
+    Text("'", ""),
+    Text("'=1+2", "=1+2"),
+    Boolean("TRUE", true),
+    Boolean("false", false),
+    Number("12/25/2026", 46381, "m/d/yyyy"),
+    Number("1/1/00", 36526, "m/d/yyyy"),
+    Number("2026-12-25", 46381, "yyyy-mm-dd"),
+    Text("2/29/1900"), // the fictional day cannot be typed as a date
+    Text("13/25/2026"),
+    Number("10:30", 0.4375, "h:mm"),
+    Number("9:05 PM", (21 * 60 + 5) / 1440.0, "h:mm AM/PM"),
+    Number("25:00", 25 / 24.0, "[h]:mm:ss"),
+    Number("100:30:15", (100 * 3600 + 30 * 60 + 15) / 86400.0, "[h]:mm:ss"),
+    Number("Dec 25", 46381, "d-mmm"),
+    Number("25 december", 46381, "d-mmm"),
+    Number("25-Dec", 46381, "d-mmm"),
+    Number("Dec 25, 2027", 46746, "d-mmm-yy"),
+    Number("12/25", 46381, "d-mmm"),
+    Text("2/30"),
+    Number("12.25", 12.25),
+    Text("May"),
+    Text("Mom 25"),
+    Number("0 1/2", 0.5, "# ?/?"),
+    Number("1 3/4", 1.75, "# ?/?"),
+    Number("-2 5/16", -2.3125, "# ?\?/?\?"),
+    Text("1 3/0"),
+    Error("#N/A", 0x2A),
+    Error("#DIV/0!", 0x07),
+    Error("#name?", 0x1D),
+    Error("#NULL!", 0x00),
+    Text("#FOO!"),
+    Text("\u0663\u0664"),
+    Text("\uFF18\uFF19"),
+    Number("1234567890123456789", 1234567890123460000.0),
+    Number("0.1234567890123456789", 0.123456789012346),
+    Number("9.99999999999999E+307", 9.99999999999999e307, "0.00E+00"),
+    Text("1E+308"),
+    Formula("=TODAY()", "TODAY()", "m/d/yyyy"),
+    Formula("=now()", "now()", "m/d/yyyy h:mm"),
+    Text("Mom"),
+    Text("gardening, homemade crafts"),
+    Text("Ryka Walking Shoes"),
+    Text("mom@example.com"),
+    Text("555-1234"),
+    Text("12 apples"),
+    Text("  "),
+    Text("WAHR"),
+    Text("1,25"))); // digits are grouped in threes, or it is no number
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedInGermany, ::testing::Values(
-    TypedCase{"30", Kind::Number, 30, "", ""},
-    TypedCase{"1,25", Kind::Number, 1.25, "", ""},
-    TypedCase{"1.250", Kind::Number, 1250, "", "#,##0"},
-    TypedCase{"1.250,50 €", Kind::Number, 1250.5, "", "#,##0.00 \"€\";-#,##0.00 \"€\""},
-    TypedCase{"89 €", Kind::Number, 89, "", "#,##0 \"€\";-#,##0 \"€\""},
-    TypedCase{"10%", Kind::Number, 0.1, "", "0%"},
-    TypedCase{"25.12.2026", Kind::Number, 46381, "", "dd.mm.yyyy"},
-    TypedCase{"WAHR", Kind::Boolean, 1, "", ""},
-    TypedCase{"falsch", Kind::Boolean, 0, "", ""},
-    TypedCase{"TRUE", Kind::Text, 0, "TRUE", ""},
-    TypedCase{"$89", Kind::Number, 89, "", "$#,##0_);($#,##0)"},
-    TypedCase{"=R1C1*2", Kind::Formula, 0, "R1C1*2", ""},
-    TypedCase{"25.12.", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"25 Dez", Kind::Number, 46381, "", "d-mmm"},
-    TypedCase{"0 1/2", Kind::Number, 0.5, "", "# ?/?"},
-    TypedCase{"=HEUTE()", Kind::Formula, 0, "HEUTE()", ""}));
+    Number("30", 30),
+    Number("1,25", 1.25),
+    Number("1.250", 1250, "#,##0"),
+    Number("1.250,50 €", 1250.5, "#,##0.00 \"€\";-#,##0.00 \"€\""),
+    Number("89 €", 89, "#,##0 \"€\";-#,##0 \"€\""),
+    Number("10%", 0.1, "0%"),
+    Number("25.12.2026", 46381, "dd.mm.yyyy"),
+    Boolean("WAHR", true),
+    Boolean("falsch", false),
+    Text("TRUE"),
+    Number("$89", 89, "$#,##0_);($#,##0)"),
+    Formula("=R1C1*2", "R1C1*2"),
+    Number("25.12.", 46381, "d-mmm"),
+    Number("25 Dez", 46381, "d-mmm"),
+    Number("0 1/2", 0.5, "# ?/?"),
+    Formula("=HEUTE()", "HEUTE()")));
 
 TEST(TypedInput, AnApostropheMarksTheTextAndOnlyThen)
 {

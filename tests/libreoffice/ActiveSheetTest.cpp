@@ -27,11 +27,8 @@ TEST_F(LibreOfficeActiveSheet, TheListGoesToTheSheetActiveWhenTheTemplateWasSave
     app->sheet(1).select();
     EXPECT_EQ(app->activeSheet().name(), QStringLiteral("Cover"));
     app->setScreenUpdating(true);
-    const QString saved = scratch(QStringLiteral("covered.xls"));
-    workbook.saveAs(saved);
-    app->quit();
 
-    const QJsonObject book = readWorkbook(saved);
+    const QJsonObject book = saveQuitAndRead(*app, workbook, QStringLiteral("covered.xls"));
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
     ASSERT_EQ(sheets.size(), 2);
     const QJsonObject cover = sheets[0].toObject();

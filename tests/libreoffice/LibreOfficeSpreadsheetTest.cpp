@@ -142,11 +142,8 @@ TEST_F(LibreOfficeSpreadsheet, PageSetupStaysWithItsSheetWhenSheetsShareAPageSty
     GiftList empty;
     QString printArea;
     GiftSheet(*app, printArea).FillGiftSheet(empty);
-    const QString saved = scratch(QStringLiteral("two.xls"));
-    workbook.saveAs(saved);
-    app->quit();
 
-    const QJsonObject book = readWorkbook(saved);
+    const QJsonObject book = saveQuitAndRead(*app, workbook, QStringLiteral("two.xls"));
     const QJsonArray sheets = book[QStringLiteral("sheets")].toArray();
     ASSERT_EQ(sheets.size(), 2);
     const QJsonArray pages = book[QStringLiteral("pages")].toArray();

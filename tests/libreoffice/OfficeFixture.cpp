@@ -54,6 +54,14 @@ QJsonObject OfficeFixture::readWorkbook(const QString& path)
     return QJsonDocument::fromJson(json.toUtf8()).object();
 }
 
+QJsonObject OfficeFixture::saveQuitAndRead(SpreadsheetApp& app, SpreadsheetWorkbook& workbook, const QString& name)
+{
+    const QString saved = scratch(name);
+    workbook.saveAs(saved);
+    app.quit();
+    return readWorkbook(saved);
+}
+
 int OfficeFixture::officeProcessesLeft() const
 {
     QProcess pgrep;

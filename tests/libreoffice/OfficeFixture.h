@@ -27,6 +27,9 @@ protected:
     QString makeTemplate(const QString& fileName = QStringLiteral("gifts.xlt"), Cover cover = Cover::None);
     // What xlrd reads in a workbook (see read_xls.py); fails the test when it cannot.
     QJsonObject readWorkbook(const QString& path);
+    // Saves the workbook in the scratch folder under the name, quits the instance and reads the
+    // saved file as readWorkbook does.
+    QJsonObject saveQuitAndRead(SpreadsheetApp& app, SpreadsheetWorkbook& workbook, const QString& name);
     // Office processes still running on this test's profile.
     int officeProcessesLeft() const;
 

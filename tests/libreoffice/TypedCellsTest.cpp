@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 
+#include <initializer_list>
+
 namespace quorvel::test {
 namespace {
 
@@ -13,6 +15,11 @@ void type(SpreadsheetApp& app, const QString& address, const QString& text)
     app.selectRange(address);
     app.setActiveCellFormulaR1C1(text);
 }
+
+struct TypedCell {
+    const char* address;
+    const char* text;
+};
 
 class TypedCellsFixture : public OfficeFixture {
 protected:
@@ -35,6 +42,15 @@ protected:
         return sheet[QStringLiteral("cells")].toObject();
     }
 
+    // The cells after typing each text into its cell, in turn.
+    QJsonObject cellsAfterTyping(std::initializer_list<TypedCell> typed)
+    {
+        return cellsAfter([&typed](SpreadsheetApp& app) {
+            for (const TypedCell& cell : typed)
+                type(app, QString::fromUtf8(cell.address), QString::fromUtf8(cell.text));
+        });
+    }
+
     QJsonObject mWrap;
 };
 
@@ -44,14 +60,14 @@ using LibreOfficeWrapping = TypedCellsFixture;
 
 TEST_F(LibreOfficeFormulas, FunctionsTakeTheirArgumentsSeparatedByCommas)
 {
-    const QJsonObject cells = cellsAfter([](SpreadsheetApp& app) {
-        type(app, QStringLiteral("A5"), QStringLiteral("=ROUND(2.5,0)"));
-        type(app, QStringLiteral("B5"), QStringLiteral("=IF(TRUE,1,2)"));
-        type(app, QStringLiteral("C5"), QStringLiteral("=MAX(1,2)"));
-        type(app, QStringLiteral("D5"), QStringLiteral("=SUM(R[1]C,R[2]C)"));
-        type(app, QStringLiteral("D6"), QStringLiteral("4"));
-        type(app, QStringLiteral("D7"), QStringLiteral("5"));
-        type(app, QStringLiteral("E5"), QStringLiteral("=SUM(R6C4:R7C4,10)"));
+    const QJsonObject cells = cellsAfterTyping({
+        {"A5", "=ROUND(2.5,0)"},
+        {"B5", "=IF(TRUE,1,2)"},
+        {"C5", "=MAX(1,2)"},
+        {"D5", "=SUM(R[1]C,R[2]C)"},
+        {"D6", "4"},
+        {"D7", "5"},
+        {"E5", "=SUM(R6C4:R7C4,10)"},
     });
     auto value = [&](const char* name) { return cells[QLatin1String(name)].toObject()[QStringLiteral("value")]; };
     auto type = [&](const char* name) { return cells[QLatin1String(name)].toObject()[QStringLiteral("type")].toString(); };
@@ -66,14 +82,14 @@ TEST_F(LibreOfficeFormulas, FunctionsTakeTheirArgumentsSeparatedByCommas)
 
 TEST_F(LibreOfficeFormulas, TextResultsAreSavedAsText)
 {
-    const QJsonObject cells = cellsAfter([](SpreadsheetApp& app) {
-        type(app, QStringLiteral("A5"), QStringLiteral("=\"Dear \"&R3C1"));
-        type(app, QStringLiteral("A3"), QStringLiteral("Mom"));
-        type(app, QStringLiteral("B5"), QStringLiteral("=IF(R3C1=\"Mom\",\"yes\",\"no\")"));
-        type(app, QStringLiteral("C5"), QStringLiteral("=UPPER(R3C1)"));
-        type(app, QStringLiteral("D5"), QStringLiteral("=R3C1"));
+    const QJsonObject cells = cellsAfterTyping({
+        {"A5", "=\"Dear \"&R3C1"},
+        {"A3", "Mom"},
+        {"B5", "=IF(R3C1=\"Mom\",\"yes\",\"no\")"},
+        {"C5", "=UPPER(R3C1)"},
+        {"D5", "=R3C1"},
         // I3 has a number format of its own in the template.
-        type(app, QStringLiteral("I3"), QStringLiteral("=R3C1"));
+        {"I3", "=R3C1"},
     });
     auto cell = [&](const char* name) { return cells[QLatin1String(name)].toObject(); };
     EXPECT_EQ(cell("A5")[QStringLiteral("type")].toString(), QStringLiteral("text"));

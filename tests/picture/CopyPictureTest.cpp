@@ -52,35 +52,39 @@ void FillAllLists(GiftList& lists)
 
 class CopyPicture : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // Every test starts from the workbook the generation writes for four full lists.
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        GiftList lists;
+        FillAllLists(lists);
+        path = GenerateWorkbook(lists);
+    }
 
     // The generation's steps on the embedded engine: open the template, fill, save.
     QString GenerateWorkbook(const GiftList& lists)
     {
-        const QString path = folder.filePath(QStringLiteral("vormel12345678.xls"));
+        const QString saved = folder.filePath(QStringLiteral("vormel12345678.xls"));
         std::unique_ptr<SpreadsheetApp> app = provider.createInstance();
         SpreadsheetWorkbook& workbook = app->openWorkbook(TemplatePath());
         app->sheet(app->sheetCount()).setName(QStringLiteral("Xmas"));
         QString printArea;
         GiftSheet(*app, printArea).FillGiftSheet(lists);
         app->sheet(1).select();
-        workbook.saveAs(path);
+        workbook.saveAs(saved);
         workbook.close();
         app->quit();
-        return path;
+        return saved;
     }
 
     QTemporaryDir folder;
     PrivateClipboard clipboard;
     EmbeddedSpreadsheetProvider provider{clipboard};
+    QString path; // the generated workbook
 };
 
 TEST_F(CopyPicture, PutsThePictureOfTheUsedRangeOnTheProgramsClipboard)
 {
-    GiftList lists;
-    FillAllLists(lists);
-    const QString path = GenerateWorkbook(lists);
-
     std::unique_ptr<SpreadsheetApp> second = OpenWorkbookInNewInstance(provider, path);
     SpreadsheetWorkbook& workbook = second->workbook(second->workbookCount());
     ASSERT_TRUE(clipboard.image().isNull());
@@ -100,9 +104,6 @@ TEST_F(CopyPicture, PutsThePictureOfTheUsedRangeOnTheProgramsClipboard)
 
 TEST_F(CopyPicture, PutsTheDrawingOfThatPictureBesideIt)
 {
-    GiftList lists;
-    FillAllLists(lists);
-    const QString path = GenerateWorkbook(lists);
     std::unique_ptr<SpreadsheetApp> second = OpenWorkbookInNewInstance(provider, path);
     second->workbook(second->workbookCount()).activeSheet().copyUsedRangePicture();
     const QImage picture = clipboard.image();
@@ -120,9 +121,6 @@ TEST_F(CopyPicture, PutsTheDrawingOfThatPictureBesideIt)
 
 TEST_F(CopyPicture, SaveSheetPictureWritesABitmapOfThatPicture)
 {
-    GiftList lists;
-    FillAllLists(lists);
-    const QString path = GenerateWorkbook(lists);
     std::unique_ptr<SpreadsheetApp> second = OpenWorkbookInNewInstance(provider, path);
     const QString bitmap = folder.filePath(QStringLiteral("temp.bmp"));
     ASSERT_TRUE(SaveSheetPicture(second->workbook(second->workbookCount()), clipboard, bitmap));
@@ -136,9 +134,6 @@ TEST_F(CopyPicture, SaveSheetPictureWritesABitmapOfThatPicture)
 
 TEST_F(CopyPicture, EveryCellShowsWhatLibreOfficeShowsForTheSavedWorkbook)
 {
-    GiftList lists;
-    FillAllLists(lists);
-    const QString path = GenerateWorkbook(lists);
     const std::vector<QStringList> shown = picture_oracle::LibreOfficeShownCells(path, folder.path());
     ASSERT_FALSE(shown.empty()) << "LibreOffice could not convert the workbook";
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace quorvel::workbook;
 using namespace picture_probe;
 
@@ -200,26 +202,31 @@ TEST(SheetPictureOverflow, RunsOverAnEmptyCellThatIsOnlyFilled)
     EXPECT_TRUE(HasInk(RenderSheetPicture(layout), Column(layout, 1)));
 }
 
-TEST(SheetPictureOverflow, RightAlignedTextRunsToTheLeft)
+TEST(SheetPictureOverflow, AlignedTextRunsAwayFromTheSideItIsAlignedTo)
 {
-    SheetLayout layout(1, 5);
-    CellStyle right = InkStyle();
-    right.horizontal = HorizontalAlignment::Right;
-    Put(layout, 0, 3, kLong, Kind::Text, right);
-    const QImage image = RenderSheetPicture(layout);
-    EXPECT_TRUE(HasInk(image, Column(layout, 2)));
-    EXPECT_FALSE(HasInk(image, Column(layout, 4)));
-}
-
-TEST(SheetPictureOverflow, CentredTextRunsBothWays)
-{
-    SheetLayout layout(1, 5);
-    CellStyle centred = InkStyle();
-    centred.horizontal = HorizontalAlignment::Center;
-    Put(layout, 0, 2, kLong, Kind::Text, centred);
-    const QImage image = RenderSheetPicture(layout);
-    EXPECT_TRUE(HasInk(image, Column(layout, 1)));
-    EXPECT_TRUE(HasInk(image, Column(layout, 3)));
+    struct Case {
+        const char* what;
+        HorizontalAlignment alignment;
+        int column;               // of the text, in a row of five empty cells
+        std::vector<int> inked;   // the neighbours it runs into
+        std::vector<int> clear;   // those it leaves alone
+    };
+    const Case cases[] = {
+        {"right-aligned text runs to the left", HorizontalAlignment::Right, 3, {2}, {4}},
+        {"centred text runs both ways", HorizontalAlignment::Center, 2, {1, 3}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SheetLayout layout(1, 5);
+        CellStyle aligned = InkStyle();
+        aligned.horizontal = c.alignment;
+        Put(layout, 0, c.column, kLong, Kind::Text, aligned);
+        const QImage image = RenderSheetPicture(layout);
+        for (int column : c.inked)
+            EXPECT_TRUE(HasInk(image, Column(layout, column))) << "column " << column;
+        for (int column : c.clear)
+            EXPECT_FALSE(HasInk(image, Column(layout, column))) << "column " << column;
+    }
 }
 
 TEST(SheetPictureOverflow, WrappedTextStaysInItsCellOnSeveralLines)

@@ -9,13 +9,17 @@ import sys
 import xlwt
 
 
+def with_attributes(record, attributes):
+    """The xlwt record (font, alignment) with the attributes given by name."""
+    for k, v in attributes.items():
+        setattr(record, k, v)
+    return record
+
+
 def style(font=None, fill=None, borders=None, align=None, num=None):
     s = xlwt.XFStyle()
     if font:
-        f = xlwt.Font()
-        for k, v in font.items():
-            setattr(f, k, v)
-        s.font = f
+        s.font = with_attributes(xlwt.Font(), font)
     if fill:
         p = xlwt.Pattern()
         p.pattern = fill.get('pattern', xlwt.Pattern.SOLID_PATTERN)
@@ -31,10 +35,7 @@ def style(font=None, fill=None, borders=None, align=None, num=None):
                 setattr(b, side + '_colour', colour)
         s.borders = b
     if align:
-        a = xlwt.Alignment()
-        for k, v in align.items():
-            setattr(a, k, v)
-        s.alignment = a
+        s.alignment = with_attributes(xlwt.Alignment(), align)
     if num:
         s.num_format_str = num
     return s

@@ -3,6 +3,7 @@
 // in the currency of the costs it adds when they agree. Americans see no change.
 
 #include "WorkbookOracles.h"
+#include "XlsxDump.h"
 
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
@@ -164,12 +165,9 @@ TEST_F(LocaleCurrency, TheTotalsCurrencyReachesThePictureTheXlsxAndThePdf)
 
     const QString xlsx = mFolder.filePath(QStringLiteral("export.xlsx"));
     book.exportAs(xlsx, WorkbookFormat::Xlsx);
-    QString dump;
-    ASSERT_EQ(test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                               {test::SourceDir() + QStringLiteral("/tests/export/xlsx_oracle.py"), QStringLiteral("dump"), xlsx}, &dump),
-              0)
-        << dump.toStdString();
-    const QJsonObject d25 = QJsonDocument::fromJson(dump.toUtf8()).object()["sheets"].toArray().last().toObject()["cells"].toObject()["D25"].toObject();
+    QJsonObject dump;
+    ASSERT_NO_FATAL_FAILURE(test::DumpXlsx(xlsx, &dump));
+    const QJsonObject d25 = dump["sheets"].toArray().last().toObject()["cells"].toObject()["D25"].toObject();
     EXPECT_TRUE(d25["format"].toString().contains("\u20AC") && !d25["format"].toString().contains('$'))
         << QJsonDocument(d25).toJson().toStdString();
 }

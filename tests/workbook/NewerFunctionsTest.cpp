@@ -2,13 +2,13 @@
 // calls of add-in names, as later Excel versions store them: every reader here takes them back.
 
 #include "WorkbookOracles.h"
+#include "XlsxDump.h"
 
 #include "tests/support/TestDoubles.h"
 #include "tests/support/TestFolders.h"
 #include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,12 +86,9 @@ TEST_F(NewerFunctions, TheXlsxExportKeepsTheCalls)
     SpreadsheetWorkbook& book = app->openWorkbook(typeAndSave(test::Templates().xmas, "=DATE(2026,12,25)", "newer.xls"));
     const QString xlsx = folder.filePath(QStringLiteral("newer.xlsx"));
     book.exportAs(xlsx, WorkbookFormat::Xlsx);
-    QString dump;
-    ASSERT_EQ(test::RunProgram(QStringLiteral("/usr/bin/python3"),
-                               {test::SourceDir() + QStringLiteral("/tests/export/xlsx_oracle.py"), QStringLiteral("dump"), xlsx}, &dump),
-              0)
-        << dump.toStdString();
-    const QJsonObject cells = QJsonDocument::fromJson(dump.toUtf8()).object()["sheets"].toArray()[0].toObject()["cells"].toObject();
+    QJsonObject dump;
+    ASSERT_NO_FATAL_FAILURE(test::DumpXlsx(xlsx, &dump));
+    const QJsonObject cells = dump["sheets"].toArray()[0].toObject()["cells"].toObject();
     for (const NewerCall& call : kCalls)
         EXPECT_EQ(cells[call.address].toObject()["value"].toString().toStdString(), call.xlsxFormula);
 }
