@@ -3,6 +3,7 @@ text, which Orca speaks; in a list, the row the keyboard chooses gets the focus,
 row is on show to be read, and the focus leaves the list with the keyboard."""
 import sys
 
+import atspi_check
 import atspi_session
 
 atspi_session.run_in_session()
@@ -27,51 +28,41 @@ def claims_focus(node):
     return node.getState().contains(pyatspi.STATE_FOCUSED)
 
 
-def main(program):
-    session = atspi_session.Program(program)
-    failures = []
-    try:
-        app = session.application()
-        session.focus_window("Quorvel")
-        events = atspi_session.Events("object:state-changed:focused", "object:text-changed:insert")
-        session.keys("alt+t")
-        events.take()
-        session.keys("Down")
-        type_box = atspi_session.find(app, atspi_session.named("combo box", "Type")).queryText()
-        if ("combo box", "Type") not in inserted_texts(events.take()):
-            failures.append("Down on Type told no new text")
-        if type_box.getText(0, -1) != "Relatives" or type_box.getSelection(0)[:2] != (0, len("Relatives")):
-            failures.append("Type holds %r, selected %r" % (type_box.getText(0, -1), type_box.getSelection(0)))
-        session.keys("Up", "alt+n")  # Family, back to the Name box
-        for field in ANNA:
-            session.type(field)
-            session.keys("Tab")
-        session.keys("shift+Tab", "Return")  # saved in Family, the only row
-        session.keys(*["Tab"] * TABS_TO_THE_LIST)
-        events.take()
-        session.keys("Down")
-        cells = focused_cells(events.take())
-        if cells != ["Anna Berg"]:
-            failures.append("the first Down in the list gave the focus to cells %r, not to the row" % cells)
-
-        table = atspi_session.find(app, atspi_session.named("tree", "Family list")).queryTable()
-        row = [table.getAccessibleAt(0, column) for column in range(table.nColumns)]
-        read = [cell.name for cell in row if cell is not None and cell.getState().contains(pyatspi.STATE_SHOWING)]
-        if read != ["Anna Berg", "books", "Atlas", "25", "anna@example.com", "Idea"]:
-            failures.append("a reader reads the row as %r" % read)
-
+def check(session, failures):
+    app = session.application()
+    session.focus_window("Quorvel")
+    events = atspi_session.Events("object:state-changed:focused", "object:text-changed:insert")
+    session.keys("alt+t")
+    events.take()
+    session.keys("Down")
+    type_box = atspi_session.find(app, atspi_session.named("combo box", "Type")).queryText()
+    if ("combo box", "Type") not in inserted_texts(events.take()):
+        failures.append("Down on Type told no new text")
+    if type_box.getText(0, -1) != "Relatives" or type_box.getSelection(0)[:2] != (0, len("Relatives")):
+        failures.append("Type holds %r, selected %r" % (type_box.getText(0, -1), type_box.getSelection(0)))
+    session.keys("Up", "alt+n")  # Family, back to the Name box
+    for field in ANNA:
+        session.type(field)
         session.keys("Tab")
-        claiming = ["%s %r" % (node.getRoleName(), node.name) for node in atspi_session.find_all(app, claims_focus)]
-        if len(claiming) != 1:
-            failures.append("after Tab out of the list, these claim the focus: %s" % ", ".join(claiming))
-    finally:
-        session.close()
-    return failures
+    session.keys("shift+Tab", "Return")  # saved in Family, the only row
+    session.keys(*["Tab"] * TABS_TO_THE_LIST)
+    events.take()
+    session.keys("Down")
+    cells = focused_cells(events.take())
+    if cells != ["Anna Berg"]:
+        failures.append("the first Down in the list gave the focus to cells %r, not to the row" % cells)
+
+    table = atspi_session.find(app, atspi_session.named("tree", "Family list")).queryTable()
+    row = [table.getAccessibleAt(0, column) for column in range(table.nColumns)]
+    read = [cell.name for cell in row if cell is not None and cell.getState().contains(pyatspi.STATE_SHOWING)]
+    if read != ["Anna Berg", "books", "Atlas", "25", "anna@example.com", "Idea"]:
+        failures.append("a reader reads the row as %r" % read)
+
+    session.keys("Tab")
+    claiming = ["%s %r" % (node.getRoleName(), node.name) for node in atspi_session.find_all(app, claims_focus)]
+    if len(claiming) != 1:
+        failures.append("after Tab out of the list, these claim the focus: %s" % ", ".join(claiming))
 
 
 if __name__ == "__main__":
-    problems = main(sys.argv[1])
-    for problem in problems:
-        print("FAIL:", problem)
-    print("ok" if not problems else "%d failures" % len(problems))
-    sys.exit(1 if problems else 0)
+    atspi_check.report(atspi_check.failures_of(check, sys.argv[1]))

@@ -19,15 +19,30 @@ private:
     QString mPath;
 };
 
+// The generation of the windows with the named spreadsheet application; its messages go to a
+// platform the test reads.
+class TestedGeneration {
+public:
+    explicit TestedGeneration(const QString& spreadsheet)
+        : mGeneration(spreadsheet, platform.platform(), mLists, mWindows, mWindows)
+    {
+    }
+    ReportGeneration& run() { return mGeneration.run(); }
+
+    test::FakePlatform platform;
+
+private:
+    GiftList mLists;
+    NoWindow mWindows;
+    WindowsGeneration mGeneration;
+};
+
 TEST(WindowsGeneration, WithoutASpreadsheetApplicationTheUserIsToldAtStartUpAndOnEveryRun)
 {
-    test::FakePlatform platform;
-    GiftList lists;
-    NoWindow windows;
-    WindowsGeneration generation(QStringLiteral("no-such-spreadsheet"), platform.platform(), lists, windows, windows);
+    TestedGeneration generation(QStringLiteral("no-such-spreadsheet"));
     generation.run().CheckSpreadsheetInstalled();
-    ASSERT_EQ(platform.messages.shown.size(), 1u);
-    const QString reason = platform.messages.shown[0].text;
+    ASSERT_EQ(generation.platform.messages.shown.size(), 1u);
+    const QString reason = generation.platform.messages.shown[0].text;
     EXPECT_TRUE(reason.contains(QStringLiteral("no-such-spreadsheet"))) << reason.toStdString();
     EXPECT_FALSE(generation.run().CancelForOpenSpreadsheet());
     try {
@@ -40,29 +55,23 @@ TEST(WindowsGeneration, WithoutASpreadsheetApplicationTheUserIsToldAtStartUpAndO
 
 TEST(WindowsGeneration, TheEmbeddedSpreadsheetIsAlwaysThere)
 {
-    test::FakePlatform platform;
-    GiftList lists;
-    NoWindow windows;
-    WindowsGeneration generation(QStringLiteral("embedded"), platform.platform(), lists, windows, windows);
+    TestedGeneration generation(QStringLiteral("embedded"));
     generation.run().CheckSpreadsheetInstalled();
-    EXPECT_TRUE(platform.messages.shown.empty());
+    EXPECT_TRUE(generation.platform.messages.shown.empty());
 }
 
 TEST(GenerationRelay, ForwardsToTheRunOnceItIsThere)
 {
-    test::FakePlatform platform;
-    GiftList lists;
-    NoWindow windows;
+    TestedGeneration generation(QStringLiteral("no-such-spreadsheet"));
     GenerationRelay relay;
     relay.CheckSpreadsheetInstalled();
     EXPECT_FALSE(relay.CancelForOpenSpreadsheet());
     relay.GenerateReport0();
-    EXPECT_TRUE(platform.messages.shown.empty());
+    EXPECT_TRUE(generation.platform.messages.shown.empty());
 
-    WindowsGeneration generation(QStringLiteral("no-such-spreadsheet"), platform.platform(), lists, windows, windows);
     relay.setTarget(&generation.run());
     relay.CheckSpreadsheetInstalled();
-    EXPECT_EQ(platform.messages.shown.size(), 1u);
+    EXPECT_EQ(generation.platform.messages.shown.size(), 1u);
     EXPECT_THROW(relay.GenerateReport0(), UserFacingError);
 }
 

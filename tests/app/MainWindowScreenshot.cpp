@@ -5,6 +5,7 @@
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListStorage.h"
 #include "giftlist/NewYearCommand.h"
+#include "resources/tools/ToolMain.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QApplication>
@@ -28,16 +29,10 @@ GiftEntry entry(const char* name, const char* likes, const char* present, const 
     return e;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Shows the window and writes its pictures into the folder; 1 when one cannot be written.
+int writeScreenshots(const QStringList& arguments)
 {
-    QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: main_window_screenshot <output folder>\n");
-        return 2;
-    }
-    const QDir output(QString::fromLocal8Bit(argv[1]));
+    const QDir output(arguments[0]);
     test::FakePlatform fakes;
     test::FakeGeneration generation;
     test::ProgramFolderFixture folder;
@@ -84,4 +79,11 @@ int main(int argc, char** argv)
     QTest::qWait(100);
     saved = form.grab().save(output.filePath(QStringLiteral("search.png"))) && saved;
     return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return tools::RunTool<QApplication>(argc, argv, {"main_window_screenshot", "<output folder>"}, writeScreenshots);
 }

@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/ImportList.h"
 
 #include "giftlist/GiftListJson.h"
 #include "tests/support/TestFolders.h"
@@ -26,8 +27,7 @@ const QByteArray kLists = R"({
 TEST(StatusOnTheCommandLine, ImportAndExportCarryTheStatusAndAnUnknownOneChangesNothing)
 {
     CliRunner cli;
-    test::WriteWholeFile(cli.path("in.json"), kLists);
-    ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
+    ASSERT_EQ(test::ImportList(cli, kLists).exitCode, 0);
     ASSERT_EQ(cli.run({"export-list", cli.path("out.json")}).exitCode, 0);
     const QByteArray exported = test::ReadWholeFile(cli.path("out.json"));
     EXPECT_EQ(GiftListsFromJson(exported), GiftListsFromJson(kLists));

@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/ImportList.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -17,13 +18,18 @@ const QByteArray kLists = R"({
   "Friends": [{"Name": "Ann", "Present": "Tea", "Cost": "$5", "Email": "ann@example.com"}]
 })";
 
+// Every test starts from a store that holds the lists.
+class YearsOnTheCommandLine : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(test::ImportList(cli, kLists).exitCode, 0); }
+
+    CliRunner cli;
+};
+
 } // namespace
 
-TEST(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
+TEST_F(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
 {
-    CliRunner cli;
-    test::WriteWholeFile(cli.path("in.json"), kLists);
-    ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
     const auto newYear = cli.run({"new-year", "2025"});
     ASSERT_EQ(newYear.exitCode, 0) << newYear.err.toStdString();
     const auto again = cli.run({"new-year", "2025"});
@@ -45,13 +51,10 @@ TEST(YearsOnTheCommandLine, NewYearArchivesAndHistoryPrintsItByPerson)
     EXPECT_FALSE(now.contains("History")) << "the history is written on request only";
 }
 
-TEST(YearsOnTheCommandLine, TheHistorySurvivesImportAndTravelsWithExportHistory)
+TEST_F(YearsOnTheCommandLine, TheHistorySurvivesImportAndTravelsWithExportHistory)
 {
-    CliRunner cli;
-    test::WriteWholeFile(cli.path("in.json"), kLists);
-    ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
     ASSERT_EQ(cli.run({"new-year", "2024"}).exitCode, 0);
-    ASSERT_EQ(cli.run({"import-list", cli.path("in.json")}).exitCode, 0);
+    ASSERT_EQ(test::ImportList(cli, kLists).exitCode, 0);
     const QString before = cli.run({"history"}).out;
     EXPECT_TRUE(before.startsWith("2024\tFamily\tMom")) << "import-list keeps the history: " << before.toStdString();
 

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QProcess>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using quorvel::test::CliResult;
@@ -76,6 +78,19 @@ protected:
         EXPECT_EQ(QDir(temporary.path()).entryList({"quorvel-*", "*.part"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
+    // Runs the write once for each room left in a small temporary folder of its own.
+    void inNearlyFullFolders(const std::function<void(const SmallFileSystem&)>& write)
+    {
+        for (qint64 free : kFreeBytes) {
+            SCOPED_TRACE(free);
+            SmallFileSystem temporary(cli.path(QStringLiteral("tmp%1").arg(free)), 64);
+            if (!temporary.mounted())
+                GTEST_SKIP() << "mounting a small file system needs root";
+            ASSERT_TRUE(temporary.leaveFree(free));
+            write(temporary);
+        }
+    }
+
     CliRunner cli;
     QString output;
     QByteArray old;
@@ -83,12 +98,7 @@ protected:
 
 TEST_P(FullTemporaryFolder, GenerateWritesAWholeFileOrKeepsTheOldOne)
 {
-    for (qint64 free : kFreeBytes) {
-        SCOPED_TRACE(free);
-        SmallFileSystem temporary(cli.path(QStringLiteral("tmp%1").arg(free)), 64);
-        if (!temporary.mounted())
-            GTEST_SKIP() << "mounting a small file system needs root";
-        ASSERT_TRUE(temporary.leaveFree(free));
+    inNearlyFullFolders([&](const SmallFileSystem& temporary) {
         cli.environment.insert("TMPDIR", temporary.path());
         cli.environment.insert("TEMP", temporary.path());
         const CliResult result = generate();
@@ -97,7 +107,7 @@ TEST_P(FullTemporaryFolder, GenerateWritesAWholeFileOrKeepsTheOldOne)
             EXPECT_TRUE(result.err.contains("Cannot generate " + output)) << result.err.toStdString();
         }
         expectWholeOrOld(result.exitCode == 0, result.err, temporary);
-    }
+    });
 }
 
 TEST_P(FullTemporaryFolder, SavingFromThePreviewWritesAWholeFileOrKeepsTheOldOne)
@@ -111,12 +121,7 @@ TEST_P(FullTemporaryFolder, SavingFromThePreviewWritesAWholeFileOrKeepsTheOldOne
     quorvel::SpreadsheetExporter exporter(*spreadsheets);
     const QByteArray temp = qgetenv("TEMP");
     const QByteArray tmpdir = qgetenv("TMPDIR");
-    for (qint64 free : kFreeBytes) {
-        SCOPED_TRACE(free);
-        SmallFileSystem temporary(cli.path(QStringLiteral("tmp%1").arg(free)), 64);
-        if (!temporary.mounted())
-            GTEST_SKIP() << "mounting a small file system needs root";
-        ASSERT_TRUE(temporary.leaveFree(free));
+    inNearlyFullFolders([&](const SmallFileSystem& temporary) {
         qputenv("TEMP", QFile::encodeName(temporary.path()));
         qputenv("TMPDIR", QFile::encodeName(temporary.path()));
         QString message;
@@ -128,7 +133,7 @@ TEST_P(FullTemporaryFolder, SavingFromThePreviewWritesAWholeFileOrKeepsTheOldOne
         qputenv("TEMP", temp);
         qputenv("TMPDIR", tmpdir);
         expectWholeOrOld(message.isEmpty(), message, temporary);
-    }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FullTemporaryFolder, ::testing::Values("xlsx", "pdf"));

@@ -2,6 +2,7 @@
 #include "tests/support/FailingFileService.h"
 #include "tests/support/RecordingSpreadsheet.h"
 #include "tests/support/TestDoubles.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,8 @@ struct GenerateFixture : ::testing::Test {
 
     void SetUp() override
     {
-        QFile templateFile(dir.filePath("xmas.xlt"));
-        ASSERT_TRUE(templateFile.open(QIODevice::WriteOnly));
-        templateFile.close();
-        QFile list(dir.filePath("list.json"));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-        list.write(R"({"Friends": [{"Name": "Ann", "Cost": "$5"}]})");
+        test::WriteWholeFile(dir.filePath("xmas.xlt"), {});
+        test::WriteWholeFile(dir.filePath("list.json"), R"({"Friends": [{"Name": "Ann", "Cost": "$5"}]})");
     }
     int generate(const QString& output, const QString& picture = {}, const QString& listPath = "list.json",
                  FileService& files = SystemFiles())
@@ -73,10 +70,7 @@ TEST_F(GenerateFixture, StoredListsWhenNoListIsGiven)
 
 TEST_F(GenerateFixture, FailureLeavesNoOutputAndKeepsAnOldOne)
 {
-    QFile old(dir.filePath("old.xls"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("precious");
-    old.close();
+    test::WriteWholeFile(dir.filePath("old.xls"), "precious");
     for (const char* failing : {"open", "formula", "saveAs", "copyPicture"}) {
         SCOPED_TRACE(failing);
         spreadsheet.failing = {failing};
@@ -85,9 +79,7 @@ TEST_F(GenerateFixture, FailureLeavesNoOutputAndKeepsAnOldOne)
         EXPECT_TRUE(err.contains(QString(failing) + " failed")) << err.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("new.xls")));
         EXPECT_EQ(generate(dir.filePath("old.xls"), dir.filePath("old.png")), 1);
-        QFile check(dir.filePath("old.xls"));
-        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
-        EXPECT_EQ(check.readAll(), "precious");
+        EXPECT_EQ(test::ReadWholeFile(dir.filePath("old.xls")), "precious");
         EXPECT_TRUE(leftovers().isEmpty());
         EXPECT_EQ(spreadsheet.instancesAlive, 0);
     }
@@ -95,10 +87,7 @@ TEST_F(GenerateFixture, FailureLeavesNoOutputAndKeepsAnOldOne)
 
 TEST_F(GenerateFixture, BadListOrEmptySheetPictureIsRefused)
 {
-    QFile list(dir.filePath("bad.json"));
-    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
-    list.write("{oops");
-    list.close();
+    test::WriteWholeFile(dir.filePath("bad.json"), "{oops");
     EXPECT_EQ(generate(dir.filePath("out.xls"), {}, "bad.json"), 1);
     EXPECT_TRUE(err.contains("not valid JSON"));
     EXPECT_EQ(generate(dir.filePath("out.xls"), {}, "missing.json"), 1);
@@ -142,14 +131,8 @@ TEST_F(GenerateFixture, AFormatTheSpreadsheetCannotWriteIsToldAndLeavesNothing)
 // whole, the run fails with a message, nothing is left beside them.
 TEST_F(GenerateFixture, FullDiskWhileWritingThePictureKeepsTheOldFiles)
 {
-    QFile oldPicture(dir.filePath("out.png"));
-    ASSERT_TRUE(oldPicture.open(QIODevice::WriteOnly));
-    oldPicture.write("old picture");
-    oldPicture.close();
-    QFile oldBook(dir.filePath("out.xls"));
-    ASSERT_TRUE(oldBook.open(QIODevice::WriteOnly));
-    oldBook.write("old workbook");
-    oldBook.close();
+    test::WriteWholeFile(dir.filePath("out.png"), "old picture");
+    test::WriteWholeFile(dir.filePath("out.xls"), "old workbook");
     for (qint64 room : {0, 10, 100}) {
         SCOPED_TRACE(room);
         test::FailingFileService files;
@@ -157,12 +140,8 @@ TEST_F(GenerateFixture, FullDiskWhileWritingThePictureKeepsTheOldFiles)
         err.clear();
         EXPECT_EQ(generate(dir.filePath("out.xls"), dir.filePath("out.png"), "list.json", files), 1);
         EXPECT_TRUE(err.contains("out.png")) << err.toStdString();
-        ASSERT_TRUE(oldPicture.open(QIODevice::ReadOnly));
-        EXPECT_EQ(oldPicture.readAll(), "old picture");
-        oldPicture.close();
-        ASSERT_TRUE(oldBook.open(QIODevice::ReadOnly));
-        EXPECT_EQ(oldBook.readAll(), "old workbook");
-        oldBook.close();
+        EXPECT_EQ(test::ReadWholeFile(dir.filePath("out.png")), "old picture");
+        EXPECT_EQ(test::ReadWholeFile(dir.filePath("out.xls")), "old workbook");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                   (QStringList{"list.json", "out.png", "out.xls", "xmas.xlt"}));
     }

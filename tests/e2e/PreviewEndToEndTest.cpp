@@ -194,6 +194,16 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
+// Picks a row of the main window's list into the boxes: Alt+T to the type, Tab past the two
+// buttons under it to the list, then the key that moves in the list.
+void PickRow(Qt::Key key)
+{
+    Key(Qt::Key_T, Qt::AltModifier);
+    for (int i = 0; i < 3; ++i)
+        Key(Qt::Key_Tab);
+    Key(key);
+}
+
 void Activate(QWidget& window)
 {
     window.activateWindow();
@@ -230,12 +240,8 @@ TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
     Key(Qt::Key_Enter);
     ASSERT_EQ(lists.entries(GiftCategory::Family).size(), 2u) << fakes.messages.texts().join('|').toStdString();
 
-    // Correct Mom: Alt+T to the type, Tab past the two buttons under it to the list, Home picks
-    // her row into the boxes.
-    Key(Qt::Key_T, Qt::AltModifier);
-    for (int i = 0; i < 3; ++i)
-        Key(Qt::Key_Tab);
-    Key(Qt::Key_Home);
+    // Correct Mom: Home in the list picks her row into the boxes.
+    PickRow(Qt::Key_Home);
     ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Mom"));
     Key(Qt::Key_I, Qt::AltModifier);
     Keys(QStringLiteral("books"));
@@ -243,11 +249,8 @@ TEST_F(PreviewEndToEnd, EveryActionOfBothWindowsWithTheKeyboardAlone)
     EXPECT_EQ(lists.entries(GiftCategory::Family)[0].Likes, QStringLiteral("books"));
     EXPECT_EQ(lists.entries(GiftCategory::Family)[0].Present, QStringLiteral("Shoes"));
 
-    // Delete Dad: back to the list, End, Alt+D.
-    Key(Qt::Key_T, Qt::AltModifier);
-    for (int i = 0; i < 3; ++i)
-        Key(Qt::Key_Tab);
-    Key(Qt::Key_End);
+    // Delete Dad: End in the list, Alt+D.
+    PickRow(Qt::Key_End);
     ASSERT_EQ(lists.entryFields().Name, QStringLiteral("Dad"));
     Key(Qt::Key_D, Qt::AltModifier);
     // An Alt key presses its button as a short click does.

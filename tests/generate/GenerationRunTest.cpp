@@ -54,6 +54,19 @@ struct RunFixture : ::testing::Test {
         EXPECT_FALSE(pictureLeft());
         EXPECT_EQ(spreadsheet.instancesAlive, 0);
     }
+    // A run in which the at-th call of the operation fails.
+    void runFailingOnce(const char* operation, int at)
+    {
+        spreadsheet.failOnceOperation = operation;
+        spreadsheet.failOnceAt = at;
+        run->GenerateReport0();
+    }
+    // The run showed one message: the report of the failure at the line.
+    void expectOneReport(const QString& failure, int line)
+    {
+        ASSERT_EQ(fake.messages.shown.size(), 1u) << fake.messages.texts().join("|").toStdString();
+        EXPECT_EQ(fake.messages.shown[0].text, reportText(failure, line));
+    }
 };
 
 } // namespace
@@ -210,8 +223,7 @@ TEST_F(RunFixture, FatalFailuresGiveOneReportAndNoPreview)
         fake.messages.shown.clear();
         spreadsheet.failing = {c.operation};
         run->GenerateReport0();
-        ASSERT_EQ(fake.messages.shown.size(), 1u) << fake.messages.texts().join("|").toStdString();
-        EXPECT_EQ(fake.messages.shown[0].text, reportText(QString(c.operation) + " failed", c.line));
+        ASSERT_NO_FATAL_FAILURE(expectOneReport(QString(c.operation) + " failed", c.line));
         EXPECT_EQ(fake.messages.shown[0].title, "Application Error");
         expectRunAbandoned();
     }
@@ -219,11 +231,8 @@ TEST_F(RunFixture, FatalFailuresGiveOneReportAndNoPreview)
 
 TEST_F(RunFixture, SecondInstanceFailingRemovesTheSavedWorkbook)
 {
-    spreadsheet.failOnceOperation = "createInstance";
-    spreadsheet.failOnceAt = 2;
-    run->GenerateReport0();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, reportText("createInstance failed", 164));
+    runFailingOnce("createInstance", 2);
+    ASSERT_NO_FATAL_FAILURE(expectOneReport("createInstance failed", 164));
     expectRunAbandoned();
 }
 
@@ -239,11 +248,8 @@ TEST_F(RunFixture, MissingTemplateIsFatal)
 
 TEST_F(RunFixture, FailingCellIsReportedAtLine120AndRunGoesOnToPreview)
 {
-    spreadsheet.failOnceOperation = "formula";
-    spreadsheet.failOnceAt = 3;
-    run->GenerateReport0();
-    ASSERT_EQ(fake.messages.shown.size(), 1u);
-    EXPECT_EQ(fake.messages.shown[0].text, reportText("formula failed", 120));
+    runFailingOnce("formula", 3);
+    ASSERT_NO_FATAL_FAILURE(expectOneReport("formula failed", 120));
     EXPECT_FALSE(spreadsheet.calls.contains("PrintArea A1:T25")) << "the rest of the fill is skipped";
     EXPECT_TRUE(preview.shown);
     EXPECT_EQ(temporaryWorkbooks().size(), 1);

@@ -1,5 +1,6 @@
 #include "giftlist/GiftList.h"
 #include "giftlist/GiftListUndo.h"
+#include "tests/giftlist/EntryNames.h"
 
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -10,15 +11,8 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
-
-QStringList names(const GiftList& list, GiftCategory category)
-{
-    QStringList result;
-    for (const GiftEntry& e : list.entries(category))
-        result.append(e.Name);
-    return result;
-}
+using test::EntryNames;
+using test::kUnitedStates;
 
 class ListHistory : public ::testing::Test {
 protected:
@@ -51,7 +45,7 @@ TEST_F(ListHistory, SavesUpdatesAndDeletesUndoAndRedoStepByStep)
     EXPECT_EQ(stack.undoText(), QStringLiteral("Delete Selected Gift Entry"));
 
     stack.undo();
-    EXPECT_EQ(names(lists, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
     stack.undo();
     EXPECT_EQ(lists.entries(GiftCategory::Family).at(0), (GiftEntry{"Mom", "tea", "", "$89", ""}))
         << "undoing an update brings the old fields back";
@@ -62,7 +56,7 @@ TEST_F(ListHistory, SavesUpdatesAndDeletesUndoAndRedoStepByStep)
 
     for (int i = 0; i < 4; ++i)
         stack.redo();
-    ASSERT_EQ(names(lists, GiftCategory::Family), (QStringList{"Mom"}));
+    ASSERT_EQ(EntryNames(lists, GiftCategory::Family), (QStringList{"Mom"}));
     EXPECT_EQ(lists.entries(GiftCategory::Family).at(0), (GiftEntry{"Mom", "books", "", "$10", ""}));
 }
 
@@ -78,14 +72,14 @@ TEST_F(ListHistory, ClearAndSampleDataAreOneStepEach)
 {
     save({"Ann", "", "", "", ""});
     RecordListChange(stack, lists, QStringLiteral("Load Sample/Example Data"), [&] { lists.LoadSampleData(); });
-    EXPECT_EQ(names(lists, GiftCategory::Family), (QStringList{"Ann", "Mom", "Dad"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), (QStringList{"Ann", "Mom", "Dad"}));
     RecordListChange(stack, lists, QStringLiteral("Clear/Reset Data"), [&] { lists.ClearGiftList(); });
     EXPECT_TRUE(lists.entries(GiftCategory::Family).empty());
 
     stack.undo();
-    EXPECT_EQ(names(lists, GiftCategory::Family), (QStringList{"Ann", "Mom", "Dad"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), (QStringList{"Ann", "Mom", "Dad"}));
     stack.undo();
-    EXPECT_EQ(names(lists, GiftCategory::Family), (QStringList{"Ann"})) << "both samples go in one step";
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), (QStringList{"Ann"})) << "both samples go in one step";
     stack.redo();
     stack.redo();
     EXPECT_TRUE(lists.entries(GiftCategory::Family).empty());
@@ -108,7 +102,7 @@ TEST_F(ListHistory, UndoShowsTheCategoryThatChangedAndLeavesTheEntryFieldsAlone)
     lists.SelectCategory(GiftCategory::Family);
     stack.redo();
     EXPECT_EQ(lists.currentCategory(), GiftCategory::Friends);
-    EXPECT_EQ(names(lists, GiftCategory::Friends), (QStringList{"Ann"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Friends), (QStringList{"Ann"}));
 }
 
 TEST_F(ListHistory, EveryUndoAndRedoIsAnnouncedAsAListChange)

@@ -2,6 +2,7 @@
 #include "giftlist/GiftSearch.h"
 #include "giftlist/MoveEntryCommand.h"
 #include "giftlist/SortListCommand.h"
+#include "tests/giftlist/EntryNames.h"
 
 #include <QUndoStack>
 
@@ -11,15 +12,8 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
-
-QStringList names(const GiftList& lists, GiftCategory category)
-{
-    QStringList result;
-    for (const GiftEntry& entry : lists.entries(category))
-        result << entry.Name;
-    return result;
-}
+using test::EntryNames;
+using test::kUnitedStates;
 
 class Lists : public ::testing::Test {
 protected:
@@ -53,12 +47,12 @@ TEST_F(Lists, SortingByAColumnIsOneStepAndEitherWay)
         {GiftField::Cost, Qt::DescendingOrder, {"mom", "Dad", "Aunt", "Ann"}},
         {GiftField::Status, Qt::DescendingOrder, {"Dad", "mom", "Aunt", "Ann"}},
     };
-    const QStringList before = names(lists, GiftCategory::Family);
+    const QStringList before = EntryNames(lists, GiftCategory::Family);
     for (const Case& c : cases) {
         stack.push(new SortListCommand(lists, GiftCategory::Family, c.field, c.order));
-        EXPECT_EQ(names(lists, GiftCategory::Family), c.expected) << FieldName(c.field).toStdString() << c.order;
+        EXPECT_EQ(EntryNames(lists, GiftCategory::Family), c.expected) << FieldName(c.field).toStdString() << c.order;
         stack.undo();
-        EXPECT_EQ(names(lists, GiftCategory::Family), before);
+        EXPECT_EQ(EntryNames(lists, GiftCategory::Family), before);
     }
 }
 
@@ -67,13 +61,13 @@ TEST_F(Lists, MovingTakesEveryFieldAndTheStatusAndUndoPutsItBack)
     const GiftEntry dad = lists.entries(GiftCategory::Family)[1];
     ASSERT_TRUE(MoveEntryCommand::fits(lists, GiftCategory::Friends));
     stack.push(new MoveEntryCommand(lists, GiftCategory::Family, 1, GiftCategory::Friends));
-    EXPECT_EQ(names(lists, GiftCategory::Family), QStringList({"mom", "Aunt", "Ann"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), QStringList({"mom", "Aunt", "Ann"}));
     EXPECT_EQ(lists.entries(GiftCategory::Friends).back(), dad);
     EXPECT_EQ(lists.currentCategory(), GiftCategory::Friends) << "the moved person is shown where they went";
     stack.undo();
-    EXPECT_EQ(names(lists, GiftCategory::Family), QStringList({"mom", "Dad", "Aunt", "Ann"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Family), QStringList({"mom", "Dad", "Aunt", "Ann"}));
     EXPECT_EQ(lists.entries(GiftCategory::Family)[1], dad);
-    EXPECT_EQ(names(lists, GiftCategory::Friends), QStringList({"Bo"}));
+    EXPECT_EQ(EntryNames(lists, GiftCategory::Friends), QStringList({"Bo"}));
 }
 
 TEST_F(Lists, AFullListTakesNoOneMore)

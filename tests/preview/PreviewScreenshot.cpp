@@ -1,6 +1,7 @@
 // Shows the preview with a sheet picture and writes what the window looks like at zoom 1.0 and
 // 2.0, for looking at: preview_screenshot <picture> <output folder>
 #include "preview/Form2.h"
+#include "resources/tools/ToolMain.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QApplication>
@@ -12,19 +13,18 @@
 
 using quorvel::test::NoMainWindow;
 
-int main(int argc, char** argv)
+namespace {
+
+// Shows the preview with the picture and writes it at two zooms into the folder; 1 when the
+// picture cannot be read or a screenshot cannot be written.
+int writeScreenshots(const QStringList& arguments)
 {
-    QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: preview_screenshot <picture> <output folder>\n");
-        return 2;
-    }
-    const QImage picture(QString::fromLocal8Bit(argv[1]));
+    const QImage picture(arguments[0]);
     if (picture.isNull()) {
-        std::fprintf(stderr, "cannot read the picture %s\n", argv[1]);
+        std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(arguments[0]));
         return 1;
     }
-    const QDir output(QString::fromLocal8Bit(argv[2]));
+    const QDir output(arguments[1]);
     quorvel::test::FakePlatform fakes;
     NoMainWindow mainWindow;
     quorvel::Form2 form(fakes.platform(), mainWindow, quorvel::PreviewExit{[] {}, [] {}});
@@ -41,4 +41,12 @@ int main(int argc, char** argv)
     std::printf("zoom %.2f, picture box %dx%d\n", form.viewport().zoom(), form.viewport().boxWidth(),
                 form.viewport().boxHeight());
     return saved ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return quorvel::tools::RunTool<QApplication>(argc, argv, {"preview_screenshot", "<picture>", "<output folder>"},
+                                                 writeScreenshots);
 }

@@ -21,6 +21,40 @@ PreviewViewport Shown(int width, int height)
     return viewport;
 }
 
+// A size as (width, height), checked as one value.
+using Size = std::pair<int, int>;
+
+Size SourceSize(const PreviewViewport& viewport)
+{
+    return {viewport.sourceWidth(), viewport.sourceHeight()};
+}
+
+Size ZoomedSize(const PreviewViewport& viewport)
+{
+    return {viewport.zoomWidth(), viewport.zoomHeight()};
+}
+
+Size BoxSize(const PreviewViewport& viewport)
+{
+    return {viewport.boxWidth(), viewport.boxHeight()};
+}
+
+// Where the picture's top-left corner stands in the viewport: left, top.
+using Corner = std::pair<float, float>;
+
+Corner PictureAt(const PreviewViewport& viewport)
+{
+    return {viewport.pictureLeft(), viewport.pictureTop()};
+}
+
+// Both bars at their start and the picture's top-left corner in the viewport's.
+void ExpectAtTheStart(const PreviewViewport& viewport)
+{
+    EXPECT_EQ(viewport.hScroll().value, 0);
+    EXPECT_EQ(viewport.vScroll().value, 0);
+    EXPECT_EQ(PictureAt(viewport), Corner(0, 0));
+}
+
 void ZoomTimes(PreviewViewport& viewport, int times, bool down)
 {
     for (int i = 0; i < times; ++i)
@@ -45,18 +79,14 @@ TEST(PreviewInitialisation, MeasuresTheHandedOverPictureAndSetsTheBarsUp)
     PreviewViewport viewport;
     viewport.LoadPicture(900, 1200);
     EXPECT_TRUE(viewport.initPending());
-    EXPECT_EQ(viewport.boxWidth(), 902);
-    EXPECT_EQ(viewport.boxHeight(), 1202);
+    EXPECT_EQ(BoxSize(viewport), Size(902, 1202));
 
     EXPECT_TRUE(viewport.Activate());
     EXPECT_FALSE(viewport.initPending());
     EXPECT_FLOAT_EQ(viewport.zoom(), 1.0f);
-    EXPECT_EQ(viewport.sourceWidth(), 900);
-    EXPECT_EQ(viewport.sourceHeight(), 1200);
-    EXPECT_EQ(viewport.zoomWidth(), 900);
-    EXPECT_EQ(viewport.zoomHeight(), 1200);
-    EXPECT_EQ(viewport.boxWidth(), 900);
-    EXPECT_EQ(viewport.boxHeight(), 1200);
+    EXPECT_EQ(SourceSize(viewport), Size(900, 1200));
+    EXPECT_EQ(ZoomedSize(viewport), Size(900, 1200));
+    EXPECT_EQ(BoxSize(viewport), Size(900, 1200));
     EXPECT_TRUE(viewport.TakeRedrawRequest());
     EXPECT_FALSE(viewport.TakeRedrawRequest());
 
@@ -67,10 +97,7 @@ TEST(PreviewInitialisation, MeasuresTheHandedOverPictureAndSetsTheBarsUp)
     EXPECT_TRUE(viewport.vScroll().enabled);
     EXPECT_EQ(viewport.vScroll().max, 70);
     EXPECT_EQ(viewport.vStep(), 10);
-    EXPECT_EQ(viewport.hScroll().value, 0);
-    EXPECT_EQ(viewport.vScroll().value, 0);
-    EXPECT_EQ(viewport.pictureLeft(), 0);
-    EXPECT_EQ(viewport.pictureTop(), 0);
+    ExpectAtTheStart(viewport);
 }
 
 TEST(PreviewInitialisation, LaterActivationsChangeNothing)
@@ -96,18 +123,15 @@ TEST(PreviewInitialisation, ANewHandOverStartsAgainAtZoomOneWithFreshSizes)
     viewport.LoadPicture(600, 400);
     EXPECT_TRUE(viewport.Activate());
     EXPECT_FLOAT_EQ(viewport.zoom(), 1.0f);
-    EXPECT_EQ(viewport.sourceWidth(), 600);
-    EXPECT_EQ(viewport.sourceHeight(), 400);
-    EXPECT_EQ(viewport.pictureLeft(), 0);
-    EXPECT_EQ(viewport.pictureTop(), 0);
+    EXPECT_EQ(SourceSize(viewport), Size(600, 400));
+    EXPECT_EQ(PictureAt(viewport), Corner(0, 0));
     EXPECT_FALSE(viewport.hScroll().enabled);
     EXPECT_FALSE(viewport.vScroll().enabled);
     EXPECT_EQ(viewport.vStep(), 0);
 
     // Zooming now scales the new picture.
     viewport.StepZoom(false);
-    EXPECT_EQ(viewport.zoomWidth(), 750);
-    EXPECT_EQ(viewport.zoomHeight(), 500);
+    EXPECT_EQ(ZoomedSize(viewport), Size(750, 500));
 }
 
 TEST(PreviewInitialisation, AnEmptyPictureNeitherFailsNorScrolls)
@@ -135,16 +159,11 @@ TEST(PreviewZoom, OneStepInScalesAndResetsTheBars)
     viewport.StepZoom(false);
     EXPECT_FLOAT_EQ(viewport.zoom(), 1.25f);
     EXPECT_TRUE(viewport.TakeRedrawRequest());
-    EXPECT_EQ(viewport.zoomWidth(), 1125);
-    EXPECT_EQ(viewport.zoomHeight(), 1500);
-    EXPECT_EQ(viewport.boxWidth(), 1125);
-    EXPECT_EQ(viewport.boxHeight(), 1500);
+    EXPECT_EQ(ZoomedSize(viewport), Size(1125, 1500));
+    EXPECT_EQ(BoxSize(viewport), Size(1125, 1500));
     EXPECT_EQ(viewport.hScroll().max, 50);  // d = 503
     EXPECT_EQ(viewport.vScroll().max, 100); // d = 1005: 100.5 goes to the even 100
-    EXPECT_EQ(viewport.hScroll().value, 0);
-    EXPECT_EQ(viewport.vScroll().value, 0);
-    EXPECT_EQ(viewport.pictureLeft(), 0);
-    EXPECT_EQ(viewport.pictureTop(), 0);
+    ExpectAtTheStart(viewport);
 }
 
 TEST(PreviewZoom, LevelsRunFromAQuarterToTwoAndAHalf)
@@ -188,11 +207,9 @@ TEST(PreviewZoom, ZoomedSizesRoundDown)
 {
     PreviewViewport viewport = Shown(333, 101);
     viewport.StepZoom(false);
-    EXPECT_EQ(viewport.zoomWidth(), 416); // 416.25
-    EXPECT_EQ(viewport.zoomHeight(), 126); // 126.25
+    EXPECT_EQ(ZoomedSize(viewport), Size(416, 126)); // 416.25 x 126.25
     ZoomTimes(viewport, 4, true);
-    EXPECT_EQ(viewport.zoomWidth(), 83); // 83.25
-    EXPECT_EQ(viewport.zoomHeight(), 25); // 25.25
+    EXPECT_EQ(ZoomedSize(viewport), Size(83, 25)); // 83.25 x 25.25
 }
 
 TEST(PreviewZoom, TooWideAPictureIsNotRedrawnAndTheNextStepStartsFromOne)
@@ -210,11 +227,9 @@ TEST(PreviewZoom, TooWideAPictureIsNotRedrawnAndTheNextStepStartsFromOne)
     viewport.StepZoom(false); // 4250 wide
     EXPECT_FALSE(viewport.TakeRedrawRequest());
     EXPECT_FLOAT_EQ(viewport.zoom(), 1.0f);
-    EXPECT_EQ(viewport.zoomWidth(), 1700);
-    EXPECT_EQ(viewport.zoomHeight(), 1000);
+    EXPECT_EQ(ZoomedSize(viewport), Size(1700, 1000));
     EXPECT_EQ(viewport.sourceWidth(), 1700);
-    EXPECT_EQ(viewport.boxWidth(), 3825);
-    EXPECT_EQ(viewport.boxHeight(), 2250);
+    EXPECT_EQ(BoxSize(viewport), Size(3825, 2250));
     EXPECT_EQ(viewport.hScroll().max, hBefore.max);
     EXPECT_EQ(viewport.hScroll().value, hBefore.value);
     EXPECT_EQ(viewport.vScroll().max, vBefore.max);
@@ -311,14 +326,12 @@ TEST(PreviewScrolling, TheBarMovesThePictureByItsStep)
     PreviewViewport coarse = Shown(900, 1200);
     coarse.SetHScrollValue(28);
     coarse.SetVScrollValue(70);
-    EXPECT_EQ(coarse.pictureLeft(), -280);
-    EXPECT_EQ(coarse.pictureTop(), -700);
+    EXPECT_EQ(PictureAt(coarse), Corner(-280, -700));
 
     PreviewViewport fine = Shown(kOuterW + 60, kOuterH + 100);
     fine.SetHScrollValue(60);
     fine.SetVScrollValue(37);
-    EXPECT_EQ(fine.pictureLeft(), -60);
-    EXPECT_EQ(fine.pictureTop(), -37);
+    EXPECT_EQ(PictureAt(fine), Corner(-60, -37));
 }
 
 TEST(PreviewScrolling, SettingTheSameValueLeavesADraggedPictureWhereItIs)
@@ -329,8 +342,7 @@ TEST(PreviewScrolling, SettingTheSameValueLeavesADraggedPictureWhereItIs)
     EXPECT_EQ(viewport.pictureLeft(), -10);
     viewport.SetHScrollValue(0);
     viewport.SetVScrollValue(0);
-    EXPECT_EQ(viewport.pictureLeft(), -10);
-    EXPECT_EQ(viewport.pictureTop(), -20);
+    EXPECT_EQ(PictureAt(viewport), Corner(-10, -20));
 }
 
 TEST(PreviewScrolling, ValuesBeyondTheBarAreHeldToItsRange)
@@ -347,15 +359,13 @@ TEST(PreviewDragging, TheGrabbedPointStaysUnderThePointer)
     PreviewViewport viewport = Shown(900, 1200);
     viewport.MouseDown(300, 250);
     viewport.MouseMove(280, 240, true);
-    EXPECT_EQ(viewport.pictureLeft(), -20);
-    EXPECT_EQ(viewport.pictureTop(), -10);
+    EXPECT_EQ(PictureAt(viewport), Corner(-20, -10));
     EXPECT_EQ(viewport.dragX(), 300);
     EXPECT_EQ(viewport.dragY(), 250);
     // The pointer has not moved on the screen, so relative to the moved picture it is back at
     // the grabbed point.
     viewport.MouseMove(300, 250, true);
-    EXPECT_EQ(viewport.pictureLeft(), -20);
-    EXPECT_EQ(viewport.pictureTop(), -10);
+    EXPECT_EQ(PictureAt(viewport), Corner(-20, -10));
     // The bars stay while dragging.
     EXPECT_EQ(viewport.hScroll().value, 0);
 }
@@ -365,8 +375,7 @@ TEST(PreviewDragging, MovingWithoutAButtonDoesNothing)
     PreviewViewport viewport = Shown(900, 1200);
     viewport.MouseDown(300, 250);
     viewport.MouseMove(100, 100, false);
-    EXPECT_EQ(viewport.pictureLeft(), 0);
-    EXPECT_EQ(viewport.pictureTop(), 0);
+    EXPECT_EQ(PictureAt(viewport), Corner(0, 0));
 }
 
 TEST(PreviewDragging, APictureNarrowerThanTheViewportSticksToAnEdge)
@@ -394,8 +403,7 @@ TEST(PreviewDragging, BeyondTheLeftAndTopEdgesStopsAtZeroAndTheDropZeroesTheBars
     viewport.SetVScrollValue(30);
     viewport.MouseDown(10, 10);
     viewport.MouseMove(700, 900, true);
-    EXPECT_EQ(viewport.pictureLeft(), 0);
-    EXPECT_EQ(viewport.pictureTop(), 0);
+    EXPECT_EQ(PictureAt(viewport), Corner(0, 0));
     viewport.MouseUp();
     EXPECT_EQ(viewport.hScroll().value, 0);
     EXPECT_EQ(viewport.vScroll().value, 0);
@@ -418,8 +426,7 @@ TEST(PreviewDragging, BeyondTheFarEdgeWithLargeDifferenceSendsTheBarToItsMax)
     PreviewViewport viewport = Shown(kOuterW + 500, kOuterH + 705);
     viewport.MouseDown(500, 400);
     viewport.MouseMove(-3000, -3000, true);
-    EXPECT_EQ(viewport.pictureLeft(), -502);
-    EXPECT_EQ(viewport.pictureTop(), kInnerH - (kOuterH + 705)); // -707
+    EXPECT_EQ(PictureAt(viewport), Corner(-502, kInnerH - (kOuterH + 705))); // top -707
     viewport.MouseUp(); // 100.4 -> 100 and 100.28 -> 100
     EXPECT_EQ(viewport.hScroll().value, 50);
     EXPECT_EQ(viewport.pictureLeft(), -500);

@@ -36,10 +36,17 @@ void set(Device& device, const QString& person, const QString& field, const QStr
 
 TEST(SharedMerge, EditsConvergeOnEveryMachine)
 {
+    // A value both machines show at the end.
+    struct Shown {
+        QString person;
+        QString field;
+        QString value;
+    };
     struct Case {
         const char* what;
         std::function<void(Family&)> offline;
-        std::function<void(const PeopleSnapshot&)> expect;
+        std::vector<Shown> shown;
+        std::vector<QString> gone; // people neither machine shows
     };
     const std::vector<Case> cases = {
         {"different fields both survive",
@@ -47,43 +54,39 @@ TEST(SharedMerge, EditsConvergeOnEveryMachine)
              set(f.anna, kMom, Field::Present, QStringLiteral("Gloves"));
              set(f.ben, kMom, Field::Cost, QStringLiteral("20"));
          },
-         [](const PeopleSnapshot& p) {
-             EXPECT_EQ(p.at(kMom).at(Field::Present), QStringLiteral("Gloves"));
-             EXPECT_EQ(p.at(kMom).at(Field::Cost), QStringLiteral("20"));
-         }},
+         {{kMom, Field::Present, QStringLiteral("Gloves")}, {kMom, Field::Cost, QStringLiteral("20")}},
+         {}},
         {"the same field: the later edit wins",
          [](Family& f) {
              set(f.anna, kMom, Field::Present, QStringLiteral("Gloves"));
              f.ben.wallMs += 5000;
              set(f.ben, kMom, Field::Present, QStringLiteral("Book"));
          },
-         [](const PeopleSnapshot& p) { EXPECT_EQ(p.at(kMom).at(Field::Present), QStringLiteral("Book")); }},
+         {{kMom, Field::Present, QStringLiteral("Book")}},
+         {}},
         {"different people both survive",
          [](Family& f) {
              f.anna.edit([](PeopleSnapshot& p) { p[kDad] = Person(QStringLiteral("Dad")); });
              set(f.ben, kMom, Field::Likes, QStringLiteral("Tea"));
          },
-         [](const PeopleSnapshot& p) {
-             EXPECT_EQ(p.at(kDad).at(Field::Name), QStringLiteral("Dad"));
-             EXPECT_EQ(p.at(kMom).at(Field::Likes), QStringLiteral("Tea"));
-         }},
+         {{kDad, Field::Name, QStringLiteral("Dad")}, {kMom, Field::Likes, QStringLiteral("Tea")}},
+         {}},
         {"a delete stays when nothing later changes the person",
          [](Family& f) {
              set(f.ben, kMom, Field::Likes, QStringLiteral("Tea"));
              f.anna.wallMs += 5000;
              f.anna.edit([](PeopleSnapshot& p) { p.erase(kMom); });
          },
-         [](const PeopleSnapshot& p) { EXPECT_FALSE(p.contains(kMom)); }},
+         {},
+         {kMom}},
         {"an edit after the delete brings the person back",
          [](Family& f) {
              f.anna.edit([](PeopleSnapshot& p) { p.erase(kMom); });
              f.ben.wallMs += 5000;
              set(f.ben, kMom, Field::Likes, QStringLiteral("Tea"));
          },
-         [](const PeopleSnapshot& p) {
-             EXPECT_EQ(p.at(kMom).at(Field::Likes), QStringLiteral("Tea"));
-             EXPECT_EQ(p.at(kMom).at(Field::Present), QStringLiteral("Scarf"));
-         }},
+         {{kMom, Field::Likes, QStringLiteral("Tea")}, {kMom, Field::Present, QStringLiteral("Scarf")}},
+         {}},
         {"a clock a minute behind still wins with an edit made after seeing the other",
          [](Family& f) {
              f.ben.wallMs -= 60'000;
@@ -91,15 +94,20 @@ TEST(SharedMerge, EditsConvergeOnEveryMachine)
              f.ben.sync({&f.anna});
              set(f.ben, kMom, Field::Present, QStringLiteral("Book"));
          },
-         [](const PeopleSnapshot& p) { EXPECT_EQ(p.at(kMom).at(Field::Present), QStringLiteral("Book")); }},
+         {{kMom, Field::Present, QStringLiteral("Book")}},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Family family;
         c.offline(family);
         family.syncBoth();
-        EXPECT_EQ(family.anna.shown(), family.ben.shown());
-        c.expect(family.anna.shown());
+        const PeopleSnapshot shown = family.anna.shown();
+        EXPECT_EQ(shown, family.ben.shown());
+        for (const Shown& expected : c.shown)
+            EXPECT_EQ(shown.at(expected.person).at(expected.field), expected.value) << expected.field.toStdString();
+        for (const QString& person : c.gone)
+            EXPECT_FALSE(shown.contains(person));
     }
 }
 

@@ -1,6 +1,7 @@
 // Writes the program icon (SVG and bitmaps) and the start-up picture into the resources folder.
 // Usage: quorvel_artwork RESOURCES_DIR
 #include "Artwork.h"
+#include "resources/tools/ToolMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,16 +34,10 @@ bool saveText(const QString& text, const QString& path)
     return true;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Draws every picture into the resources folder; 1 when one cannot be written.
+int drawAll(const QStringList& arguments)
 {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: quorvel_artwork RESOURCES_DIR\n");
-        return 2;
-    }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
+    const QDir dir(arguments[0]);
     if (!dir.mkpath(QStringLiteral("Splash")))
         return 1;
     const bool ok = saveText(artwork::svgDocument(artwork::iconShapes(), 256), dir.filePath("quorvel.svg"))
@@ -52,4 +47,11 @@ int main(int argc, char** argv)
                     && save(artwork::tickImage(12), dir.filePath("check-tick.png"))
                     && save(artwork::tickImage(24), dir.filePath("check-tick@2x.png"));
     return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return quorvel::tools::RunTool<QGuiApplication>(argc, argv, {"quorvel_artwork", "RESOURCES_DIR"}, drawAll);
 }
