@@ -1,4 +1,5 @@
 #include "giftlist/Budgets.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QFile>
@@ -11,7 +12,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 
 Budgets someBudgets()
 {

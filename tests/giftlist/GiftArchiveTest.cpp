@@ -3,6 +3,7 @@
 #include "giftlist/GiftListStorage.h"
 #include "giftlist/NewYearCommand.h"
 #include "platform/ErrorReport.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QJsonDocument>
@@ -14,7 +15,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 
 GiftEntry bought(const QString& name, const QString& present, const QString& cost)
 {

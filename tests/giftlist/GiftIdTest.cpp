@@ -5,6 +5,7 @@
 #include "giftlist/NewYearCommand.h"
 #include "giftlist/SortListCommand.h"
 #include "platform/ErrorReport.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QUndoStack>
@@ -16,7 +17,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 
 QStringList idsOf(const GiftList& lists, GiftCategory category = GiftCategory::Family)
 {

@@ -1,4 +1,5 @@
 #include "giftlist/GiftList.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/TestDoubles.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 
 GiftEntry entry(const QString& name, const QString& cost = {}, const QString& email = {})
 {
@@ -18,14 +19,6 @@ SaveOutcome save(GiftList& list, const GiftEntry& fields)
 {
     list.setEntryFields(fields);
     return list.SaveGiftEntry();
-}
-
-QStringList names(const GiftList& list, GiftCategory category)
-{
-    QStringList result;
-    for (const GiftEntry& e : list.entries(category))
-        result.append(e.Name);
-    return result;
 }
 
 } // namespace
@@ -47,7 +40,7 @@ TEST(SaveGiftEntry, SameNameUpdatesInPlaceWithoutValidation)
     GiftEntry changed{QStringLiteral("Mom"), QStringLiteral("tea"), QStringLiteral("cup"), QStringLiteral("abc"),
                       QStringLiteral("@x")};
     EXPECT_EQ(save(list, changed), SaveOutcome::Updated);
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
     EXPECT_EQ(list.entries(GiftCategory::Family)[0], changed);
     EXPECT_EQ(list.entryFields(), changed) << "an update keeps the typed texts";
 }
@@ -58,7 +51,7 @@ TEST(SaveGiftEntry, NameMatchIsExactAndCaseSensitive)
     save(list, entry("Mom"));
     EXPECT_EQ(save(list, entry("Mom ")), SaveOutcome::Added);
     EXPECT_EQ(save(list, entry("mom")), SaveOutcome::Added);
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Mom ", "mom"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"Mom", "Mom ", "mom"}));
 }
 
 TEST(SaveGiftEntry, NameInAnotherCategoryIsAddedAgain)
@@ -67,7 +60,7 @@ TEST(SaveGiftEntry, NameInAnotherCategoryIsAddedAgain)
     save(list, entry("Mom"));
     list.SelectCategory(GiftCategory::Friends);
     EXPECT_EQ(save(list, entry("Mom")), SaveOutcome::Added);
-    EXPECT_EQ(names(list, GiftCategory::Friends), QStringList{"Mom"});
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Friends), QStringList{"Mom"});
 }
 
 TEST(SaveGiftEntry, RefusalsInOrderKeepFields)
@@ -137,12 +130,12 @@ TEST(GiftListOperations, DeleteShowSelectAndClear)
     list.ShowSelectedEntry(1);
     EXPECT_EQ(list.entryFields(), entry("B"));
     list.DeleteSelectedGiftEntry(1);
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"A", "C"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"A", "C"}));
     EXPECT_EQ(list.entryFields(), GiftEntry{});
     list.DeleteSelectedGiftEntry(std::nullopt);
     list.DeleteSelectedGiftEntry(7);
     list.ShowSelectedEntry(std::nullopt);
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"A", "C"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"A", "C"}));
 
     list.setEntryFields(entry("half typed"));
     list.SelectCategory(GiftCategory::Family);
@@ -151,7 +144,7 @@ TEST(GiftListOperations, DeleteShowSelectAndClear)
     save(list, entry("F"));
     list.ClearGiftList();
     EXPECT_TRUE(list.entries(GiftCategory::Friends).empty()) << "clearing empties the list on display";
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"A", "C"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"A", "C"}));
 }
 
 TEST(LoadSampleData, EmptyListGetsMomAndDadAndAuntStaysTyped)
@@ -160,13 +153,13 @@ TEST(LoadSampleData, EmptyListGetsMomAndDadAndAuntStaysTyped)
     const auto outcomes = list.LoadSampleData();
     EXPECT_EQ(outcomes[0], SaveOutcome::Added);
     EXPECT_EQ(outcomes[1], SaveOutcome::Added);
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
     EXPECT_EQ(list.entries(GiftCategory::Family)[0],
               (GiftEntry{"Mom", "gardening, homemade crafts", "Ryka Walking Shoes", "$89", ""}));
     EXPECT_EQ(list.entryFields().Name, "Aunt");
     EXPECT_EQ(list.entryFields().Present, "$50 Gift Cert To Vermont Country Store");
     list.LoadSampleData();
-    EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"})) << "run again it updates";
+    EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"Mom", "Dad"})) << "run again it updates";
 }
 
 TEST(LoadSampleData, DollarAmountsAreNumbersInEveryLocale)
@@ -180,7 +173,7 @@ TEST(LoadSampleData, DollarAmountsAreNumbersInEveryLocale)
         const auto outcomes = list.LoadSampleData(steps, [&](SaveOutcome said) { shown.append(SaveOutcomeMessage(said)); });
         EXPECT_TRUE(shown.isEmpty()) << shown.join('|').toStdString();
         EXPECT_EQ(outcomes[0], SaveOutcome::Added);
-        EXPECT_EQ(names(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
+        EXPECT_EQ(test::EntryNames(list, GiftCategory::Family), (QStringList{"Mom", "Dad"}));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "giftlist/SetStatusCommand.h"
 #include "giftlist/ShoppingList.h"
 #include "platform/ErrorReport.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/TestDoubles.h"
 
 #include <QJsonArray>
@@ -19,7 +20,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 
 GiftEntry person(const QString& name, const QString& cost, GiftStatus status)
 {

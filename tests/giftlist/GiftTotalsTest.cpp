@@ -3,6 +3,7 @@
 #include "giftlist/GiftTotals.h"
 #include "giftlist/Money.h"
 #include "platform/NumberText.h"
+#include "tests/giftlist/EntryNames.h"
 #include "tests/support/LocaleAmounts.h"
 
 #include <QSignalSpy>
@@ -16,7 +17,7 @@ using namespace quorvel;
 
 namespace {
 
-const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
+using test::kUnitedStates;
 const QLocale kGermany(QLocale::German, QLocale::Germany);
 
 GiftEntry withCost(const QString& name, const QString& cost)
