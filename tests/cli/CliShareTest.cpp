@@ -1,4 +1,5 @@
 #include "tests/cli/CliRunner.h"
+#include "tests/cli/ImportList.h"
 
 #include <QDir>
 
@@ -15,8 +16,7 @@ TEST(ShareOnTheCommandLine, TwoStoresOnOneFolderSeeEachOthersPeopleAndClaims)
     ASSERT_EQ(anna.run({"share", "--folder", folder, "--name", "Anna"}).exitCode, 0);
     ASSERT_EQ(ben.run({"share", "--folder", folder, "--name", "Ben"}).exitCode, 0);
 
-    quorvel::test::WriteWholeFile(anna.path("in.json"), R"({"Family": [{"Name": "Mom", "Status": "Bought"}]})");
-    ASSERT_EQ(anna.run({"import-list", anna.path("in.json")}).exitCode, 0);
+    ASSERT_EQ(quorvel::test::ImportList(anna, R"({"Family": [{"Name": "Mom", "Status": "Bought"}]})").exitCode, 0);
     ASSERT_EQ(anna.run({"sync"}).exitCode, 0);
     const auto seen = ben.run({"sync"});
     ASSERT_EQ(seen.exitCode, 0) << seen.err.toStdString();
