@@ -11,6 +11,7 @@ import sys
 import tempfile
 import time
 
+import atspi_check
 import atspi_session
 
 if not shutil.which("orca"):
@@ -130,8 +131,4 @@ def main(program, out):
 
 
 if __name__ == "__main__":
-    problems = main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None)
-    for problem in problems:
-        print("FAIL:", problem)
-    print("ok" if not problems else "%d failures" % len(problems))
-    sys.exit(1 if problems else 0)
+    atspi_check.report(main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None))
