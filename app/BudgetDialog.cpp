@@ -1,5 +1,6 @@
 #include "BudgetDialog.h"
 
+#include "giftlist/ValueTexts.h"
 #include "windowkit/FocusFrame.h"
 #include "platform/MessageBoxes.h"
 
@@ -11,27 +12,10 @@
 
 namespace quorvel {
 
-namespace {
-
 // Labels with a mnemonic each; the boxes take the budget keys' scope names.
-QString labelText(BudgetScope scope)
-{
-    switch (scope) {
-    case BudgetScope::Family:
-        return QStringLiteral("&Family:");
-    case BudgetScope::Relatives:
-        return QStringLiteral("&Relatives:");
-    case BudgetScope::Friends:
-        return QStringLiteral("Fr&iends:");
-    case BudgetScope::KnowablePeople:
-        return QStringLiteral("&Knowable people:");
-    case BudgetScope::All:
-        break;
-    }
-    return QStringLiteral("&All together:");
-}
-
-} // namespace
+constexpr ValueText<BudgetScope> kLabelTexts[] = {
+    {BudgetScope::Family, u"&Family:"}, {BudgetScope::Relatives, u"&Relatives:"}, {BudgetScope::Friends, u"Fr&iends:"},
+    {BudgetScope::KnowablePeople, u"&Knowable people:"}, {BudgetScope::All, u"&All together:"}};
 
 BudgetDialog::BudgetDialog(const Budgets& budgets, QLocale locale, MessageBoxes& messages, QWidget* parent)
     : QDialog(parent), mLocale(std::move(locale)), mMessages(messages)
@@ -49,7 +33,7 @@ BudgetDialog::BudgetDialog(const Budgets& budgets, QLocale locale, MessageBoxes&
         box->setAccessibleName(ScopeText(scope) + QStringLiteral(" budget"));
         box->setPlaceholderText(QStringLiteral("no budget"));
         box->setMinimumWidth(160);
-        auto* label = new QLabel(labelText(scope), this);
+        auto* label = new QLabel(TextOfValue(kLabelTexts, scope), this);
         label->setBuddy(box);
         form->addRow(label, box);
         mBoxes[size_t(ScopeIndex(scope))] = box;

@@ -1,29 +1,21 @@
 #include "GiftCategory.h"
 
+#include "giftlist/ValueTexts.h"
+
 namespace quorvel {
+
+constexpr ValueText<GiftCategory> kCategoryTexts[] = {
+    {GiftCategory::Family, u"Family"}, {GiftCategory::Relatives, u"Relatives"}, {GiftCategory::Friends, u"Friends"},
+    {GiftCategory::KnowablePeople, u"Knowable people"}};
 
 QString CategoryText(GiftCategory category)
 {
-    switch (category) {
-    case GiftCategory::Family:
-        return QStringLiteral("Family");
-    case GiftCategory::Relatives:
-        return QStringLiteral("Relatives");
-    case GiftCategory::Friends:
-        return QStringLiteral("Friends");
-    case GiftCategory::KnowablePeople:
-        return QStringLiteral("Knowable people");
-    }
-    return {};
+    return TextOfValue(kCategoryTexts, category);
 }
 
 std::optional<GiftCategory> CategoryFromText(const QString& text)
 {
-    for (GiftCategory category : kGiftCategories) {
-        if (CategoryText(category) == text)
-            return category;
-    }
-    return std::nullopt;
+    return ValueOfText(kCategoryTexts, text);
 }
 
 } // namespace quorvel

@@ -1,8 +1,14 @@
 #include "GiftFields.h"
 
+#include "giftlist/ValueTexts.h"
+
 namespace quorvel {
 
 namespace {
+
+constexpr ValueText<GiftField> kFieldNames[] = {
+    {GiftField::Name, u"Name"}, {GiftField::Likes, u"Likes"}, {GiftField::Present, u"Present"},
+    {GiftField::Cost, u"Cost"}, {GiftField::Email, u"Email"}, {GiftField::Status, u"Status"}};
 
 QString* textField(GiftEntry& entry, GiftField field)
 {
@@ -27,21 +33,7 @@ QString* textField(GiftEntry& entry, GiftField field)
 
 QString FieldName(GiftField field)
 {
-    switch (field) {
-    case GiftField::Name:
-        return QStringLiteral("Name");
-    case GiftField::Likes:
-        return QStringLiteral("Likes");
-    case GiftField::Present:
-        return QStringLiteral("Present");
-    case GiftField::Cost:
-        return QStringLiteral("Cost");
-    case GiftField::Email:
-        return QStringLiteral("Email");
-    case GiftField::Status:
-        return QStringLiteral("Status");
-    }
-    return {};
+    return TextOfValue(kFieldNames, field);
 }
 
 QString FieldValue(const GiftEntry& entry, GiftField field)

@@ -1,27 +1,20 @@
 #include "GiftList.h"
 
 #include "giftlist/GiftArchiveStorage.h"
+#include "giftlist/ValueTexts.h"
 
 #include "platform/NumberText.h"
 
 namespace quorvel {
 
+// A save that went through (Updated, Added) has nothing to say.
+constexpr ValueText<SaveOutcome> kRefusalMessages[] = {
+    {SaveOutcome::NameMissing, u"You forgot to input name."}, {SaveOutcome::CostNotNumber, u"Cost must be a number."},
+    {SaveOutcome::EmailNotValid, u"Email address not valid."}, {SaveOutcome::ListFull, u"Max records reached"}};
+
 QString SaveOutcomeMessage(SaveOutcome outcome)
 {
-    switch (outcome) {
-    case SaveOutcome::NameMissing:
-        return QStringLiteral("You forgot to input name.");
-    case SaveOutcome::CostNotNumber:
-        return QStringLiteral("Cost must be a number.");
-    case SaveOutcome::EmailNotValid:
-        return QStringLiteral("Email address not valid.");
-    case SaveOutcome::ListFull:
-        return QStringLiteral("Max records reached");
-    case SaveOutcome::Updated:
-    case SaveOutcome::Added:
-        break;
-    }
-    return {};
+    return TextOfValue(kRefusalMessages, outcome);
 }
 
 GiftList::GiftList(QLocale locale, QObject* parent) : QObject(parent), mLocale(std::move(locale)) {}

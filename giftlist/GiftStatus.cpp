@@ -1,35 +1,25 @@
 #include "GiftStatus.h"
 
+#include "giftlist/ValueTexts.h"
+
 #include <QStringList>
 
 #include <algorithm>
 
 namespace quorvel {
 
+constexpr ValueText<GiftStatus> kStatusTexts[] = {
+    {GiftStatus::Idea, u"Idea"}, {GiftStatus::Ordered, u"Ordered"}, {GiftStatus::Bought, u"Bought"},
+    {GiftStatus::Wrapped, u"Wrapped"}, {GiftStatus::Given, u"Given"}};
+
 QString StatusText(GiftStatus status)
 {
-    switch (status) {
-    case GiftStatus::Idea:
-        return QStringLiteral("Idea");
-    case GiftStatus::Ordered:
-        return QStringLiteral("Ordered");
-    case GiftStatus::Bought:
-        return QStringLiteral("Bought");
-    case GiftStatus::Wrapped:
-        return QStringLiteral("Wrapped");
-    case GiftStatus::Given:
-        return QStringLiteral("Given");
-    }
-    return {};
+    return TextOfValue(kStatusTexts, status);
 }
 
 std::optional<GiftStatus> StatusFromText(const QString& text)
 {
-    for (GiftStatus status : kGiftStatuses) {
-        if (StatusText(status) == text)
-            return status;
-    }
-    return std::nullopt;
+    return ValueOfText(kStatusTexts, text);
 }
 
 GiftStatus NextStatus(GiftStatus status)

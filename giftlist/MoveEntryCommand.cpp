@@ -5,12 +5,7 @@
 namespace quorvel {
 
 MoveEntryCommand::MoveEntryCommand(GiftList& lists, GiftCategory from, int row, GiftCategory to)
-    : QUndoCommand(QStringLiteral("Move to %1").arg(CategoryText(to)))
-    , mLists(lists)
-    , mFrom(from)
-    , mRow(row)
-    , mTo(to)
-    , mEntry(lists.entries(from).at(size_t(row)))
+    : EntryCommand(QStringLiteral("Move to %1").arg(CategoryText(to)), lists, from, row), mTo(to)
 {
 }
 
@@ -21,24 +16,24 @@ bool MoveEntryCommand::fits(const GiftList& lists, GiftCategory to)
 
 void MoveEntryCommand::redo()
 {
-    std::vector<GiftEntry> from = mLists.entries(mFrom);
+    std::vector<GiftEntry> from = mLists.entries(mCategory);
     std::vector<GiftEntry> to = mLists.entries(mTo);
     from.erase(from.begin() + mRow);
     to.push_back(mEntry);
-    mLists.replaceEntries(mFrom, std::move(from));
+    mLists.replaceEntries(mCategory, std::move(from));
     mLists.replaceEntries(mTo, std::move(to));
     mLists.ShowCategory(mTo);
 }
 
 void MoveEntryCommand::undo()
 {
-    std::vector<GiftEntry> from = mLists.entries(mFrom);
+    std::vector<GiftEntry> from = mLists.entries(mCategory);
     std::vector<GiftEntry> to = mLists.entries(mTo);
     to.pop_back();
     from.insert(from.begin() + mRow, mEntry);
     mLists.replaceEntries(mTo, std::move(to));
-    mLists.replaceEntries(mFrom, std::move(from));
-    mLists.ShowCategory(mFrom);
+    mLists.replaceEntries(mCategory, std::move(from));
+    mLists.ShowCategory(mCategory);
 }
 
 } // namespace quorvel

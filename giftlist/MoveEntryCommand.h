@@ -1,17 +1,12 @@
 #pragma once
 
-#include "giftlist/GiftCategory.h"
-#include "giftlist/GiftEntry.h"
-
-#include <QUndoCommand>
+#include "giftlist/EntryCommand.h"
 
 namespace quorvel {
 
-class GiftList;
-
 // Moves one person, every field and the status, to the end of another category's list, and shows
 // that list; undo puts them back in their old place.
-class MoveEntryCommand final : public QUndoCommand {
+class MoveEntryCommand final : public EntryCommand {
 public:
     MoveEntryCommand(GiftList& lists, GiftCategory from, int row, GiftCategory to);
 
@@ -22,11 +17,7 @@ public:
     void redo() override;
 
 private:
-    GiftList& mLists;
-    GiftCategory mFrom;
-    int mRow;
     GiftCategory mTo;
-    GiftEntry mEntry;
 };
 
 } // namespace quorvel

@@ -5,19 +5,14 @@
 namespace quorvel {
 
 SetStatusCommand::SetStatusCommand(GiftList& lists, GiftCategory category, int row, GiftStatus status)
-    : QUndoCommand(QStringLiteral("Status: %1").arg(StatusText(status)))
-    , mLists(lists)
-    , mCategory(category)
-    , mRow(row)
-    , mBefore(lists.entries(category).at(size_t(row)).Status)
-    , mAfter(status)
+    : EntryCommand(QStringLiteral("Status: %1").arg(StatusText(status)), lists, category, row), mAfter(status)
 {
 }
 
 void SetStatusCommand::undo()
 {
     mLists.ShowCategory(mCategory);
-    mLists.setStatus(mCategory, mRow, mBefore);
+    mLists.setStatus(mCategory, mRow, mEntry.Status);
 }
 
 void SetStatusCommand::redo()

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "giftlist/GiftCategory.h"
+#include "giftlist/EntryCommand.h"
 #include "giftlist/GiftStatus.h"
-
-#include <QUndoCommand>
 
 namespace quorvel {
 
-class GiftList;
-
 // One entry's status changed; undo and redo show the list it stands in.
-class SetStatusCommand final : public QUndoCommand {
+class SetStatusCommand final : public EntryCommand {
 public:
     SetStatusCommand(GiftList& lists, GiftCategory category, int row, GiftStatus status);
 
@@ -18,10 +14,6 @@ public:
     void redo() override;
 
 private:
-    GiftList& mLists;
-    GiftCategory mCategory;
-    int mRow;
-    GiftStatus mBefore;
     GiftStatus mAfter;
 };
 
