@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the formula and number-format modules: as stored formula tokens (the
 // evaluator, recalculation and decompiler meet them in every workbook read) and as typed text and
 // format codes. None may crash, hang or read out of bounds; refusals are FormulaError only.
-#include "tests/formula/SheetCells.h"
+#include "tests/cells/SheetCells.h"
 #include "cells/formula/FormulaCompiler.h"
 #include "cells/formula/FormulaDecompiler.h"
 #include "cells/formula/FormulaEvaluator.h"

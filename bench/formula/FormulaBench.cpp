@@ -1,6 +1,6 @@
 // What a fill and its picture ask of the pure modules: reading typed cells, compiling and
 // recalculating the totals, and showing numbers through their formats.
-#include "tests/formula/SheetCells.h"
+#include "tests/cells/SheetCells.h"
 #include "cells/formula/FormulaCompiler.h"
 #include "cells/formula/Recalculation.h"
 #include "cells/input/TypedInput.h"

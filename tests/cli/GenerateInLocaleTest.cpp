@@ -1,7 +1,7 @@
 // `quorvel generate` in the locale it runs in: the costs typed there are numbers in their currency.
 
 #include "tests/cli/CliRunner.h"
-#include "tests/formula/PythonOracle.h"
+#include "tests/cells/PythonOracle.h"
 #include "tests/support/LocaleAmounts.h"
 #include "tests/support/TestFolders.h"
 #include "platform/NumberText.h"

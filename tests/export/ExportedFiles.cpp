@@ -3,7 +3,7 @@
 #include "generate/GiftSheet.h"
 #include "giftlist/GiftListJson.h"
 #include "platform/Clipboard.h"
-#include "tests/workbook/WorkbookOracles.h"
+#include "tests/engine/WorkbookOracles.h"
 #include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>

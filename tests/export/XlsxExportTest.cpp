@@ -10,7 +10,7 @@
 #include "engine/SheetEditing.h"
 #include "biff/SheetUnits.h"
 #include "drawing/UsedRangePicture.h"
-#include "tests/workbook/WorkbookOracles.h"
+#include "tests/engine/WorkbookOracles.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "giftlist/GiftList.h"
 #include "platform/Clipboard.h"
 #include "tests/support/TestFolders.h"
-#include "tests/workbook/WorkbookOracles.h"
+#include "tests/engine/WorkbookOracles.h"
 #include "engine/EmbeddedSpreadsheet.h"
 
 #include <QJsonArray>

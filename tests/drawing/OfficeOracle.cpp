@@ -12,7 +12,7 @@ namespace picture_oracle {
 
 QString MakeFormattedWorkbook(const QString& path)
 {
-    const QString script = quorvel::test::SourceDir() + QStringLiteral("/tests/picture/make_formatted_workbook.py");
+    const QString script = quorvel::test::SourceDir() + QStringLiteral("/tests/drawing/make_formatted_workbook.py");
     QString output;
     if (quorvel::test::RunProgram(quorvel::test::SystemPython(), {script, path}, &output) != 0 || !QFileInfo::exists(path))
         return QStringLiteral("python3-xlwt could not write the workbook: ") + output;

@@ -19,7 +19,7 @@ namespace {
 
 QString script(const QString& name)
 {
-    return SourceDir() + QStringLiteral("/tests/workbook/scripts/") + name;
+    return SourceDir() + QStringLiteral("/tests/engine/scripts/") + name;
 }
 
 QString readText(const QString& path)

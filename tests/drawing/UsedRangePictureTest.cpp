@@ -25,7 +25,7 @@ namespace {
 
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
 
-// The workbook python3-xlwt writes with tests/picture/make_formatted_workbook.py, read by the
+// The workbook python3-xlwt writes with tests/drawing/make_formatted_workbook.py, read by the
 // engine once for all tests of the suite.
 class FormattedWorkbook : public ::testing::Test {
 protected:
