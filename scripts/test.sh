@@ -7,13 +7,13 @@ scripts/install-deps.sh --test
 jobs=$(nproc)
 
 echo "== Build and test"
-# Warnings fail this build; the sanitizer and fuzzing builds below show theirs without stopping.
+# Warnings fail every build here, also those of the sanitizers and of clang for fuzzing.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_WERROR=ON >/dev/null
 cmake --build build -j"$jobs" >/dev/null
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 echo "== Under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF -DQUORVEL_WERROR=ON >/dev/null
 cmake --build build-asan -j"$jobs" >/dev/null
 # The LibreOffice backend runs the office's own UNO libraries inside the test process, where the
 # sanitizers report LibreOffice rather than us; the first pass has tested it. The same goes for the
@@ -22,7 +22,8 @@ ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j"$
 
 
 echo "== Fuzzing the workbook reader, the formula modules and the shared list reader"
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
+cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUORVEL_FUZZ=ON -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF \
+  -DQUORVEL_WERROR=ON >/dev/null
 cmake --build build-fuzz -j"$jobs" --target workbook_reader_fuzz formula_fuzz shared_list_fuzz >/dev/null
 for target in workbook_reader_fuzz:corpus formula_fuzz:formula-corpus shared_list_fuzz:shared-corpus; do
   corpus=$(mktemp -d)
