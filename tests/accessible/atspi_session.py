@@ -15,13 +15,14 @@ def run_in_session():
     if os.environ.get("QUORVEL_ATSPI_SESSION") == "1":
         return
     launcher = "/usr/libexec/at-spi-bus-launcher"
-    needs = [shutil.which("Xvfb"), shutil.which("dbus-run-session"), os.path.exists(launcher) or None]
+    needs = [shutil.which("Xvfb"), shutil.which("xdotool"), shutil.which("dbus-run-session"),
+             os.path.exists(launcher) or None]
     try:
         import pyatspi  # noqa: F401
     except ImportError:
         needs.append(None)
     if None in needs:
-        print("skipped: needs Xvfb, dbus-run-session, at-spi2-core and python3-pyatspi")
+        print("skipped: needs Xvfb, xdotool, dbus-run-session, at-spi2-core and python3-pyatspi")
         sys.exit(SKIP)
     env = dict(os.environ, QUORVEL_ATSPI_SESSION="1")
     sys.exit(subprocess.call(["dbus-run-session", "--", sys.executable] + sys.argv, env=env))
@@ -40,12 +41,15 @@ class Program:
                    XDG_RUNTIME_DIR=self.folder.name)
         env.update(extra_env or {})
         self.env = env
-        self.process = subprocess.Popen([program, *args], env=env)
+        self.command = [program, *args]
+        self._wait_for_display()
+        self.process = subprocess.Popen(self.command, env=env)
 
     def _start_display(self):
         read, write = os.pipe()
+        # -noreset: a server that resets when its last client leaves turns away whoever connects meanwhile
         self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten",
-                                      "tcp"], pass_fds=(write,))
+                                      "tcp", "-noreset"], pass_fds=(write,))
         os.close(write)
         number = b""
         while not number.endswith(b"\n"):
@@ -57,10 +61,31 @@ class Program:
         os.environ["DISPLAY"] = ":" + number.decode().strip()
         return os.environ["DISPLAY"]
 
+    def _wait_for_display(self, seconds=20):
+        deadline = time.time() + seconds
+        while subprocess.call(["xdotool", "getdisplaygeometry"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL) != 0:
+            if self.xvfb.poll() is not None or time.time() > deadline:
+                raise AssertionError("the display server %s never answered" % self.display)
+            time.sleep(0.2)
+
+    def _restart_if_gone(self, restarted):
+        """A program that could not start (its display or bus not ready after all) gets one more go."""
+        if self.process.poll() is None:
+            return restarted
+        if restarted:
+            raise AssertionError("the program ended with %d before it showed a window" % self.process.returncode)
+        print("the program ended with %d at start; starting it again" % self.process.returncode)
+        self._wait_for_display()
+        self.process = subprocess.Popen(self.command, env=self.env)
+        return True
+
     def application(self, name="quorvel", seconds=30):
         import pyatspi
         deadline = time.time() + seconds
+        restarted = False
         while time.time() < deadline:
+            restarted = self._restart_if_gone(restarted)
             for app in pyatspi.Registry.getDesktop(0):
                 if app is not None and app.name.lower() == name and self._has_window(app):
                     return app
